@@ -1,0 +1,50 @@
+#include "platform/Logger.h"
+
+#include <iostream>
+
+namespace citybus {
+
+namespace {
+const char* Prefix(Logger::Level level) {
+    switch (level) {
+    case Logger::Level::Info: return "";
+    case Logger::Level::Warning: return "warning: ";
+    case Logger::Level::Error: return "error: ";
+    }
+    return "";
+}
+} // namespace
+
+void Logger::Write(Level level, std::string_view text) {
+    if (m_echo) std::cerr << Prefix(level) << text << '\n';
+    if (m_file.is_open()) {
+        m_file << Prefix(level) << text << '\n';
+        m_file.flush();
+    }
+    if (m_capture) m_lines.push_back({level, std::string(text)});
+}
+
+bool Logger::OpenFile(const std::string& path) {
+    m_file.open(path, std::ios::app);
+    if (!m_file.is_open()) {
+        Error("cannot open log file " + path);
+        return false;
+    }
+    m_filePath = path;
+    return true;
+}
+
+bool Logger::HasLine(std::string_view text) const {
+    for (const auto& line : m_lines)
+        if (line.text == text) return true;
+    return false;
+}
+
+int Logger::CountStartingWith(std::string_view prefix) const {
+    int count = 0;
+    for (const auto& line : m_lines)
+        if (std::string_view(line.text).substr(0, prefix.size()) == prefix) ++count;
+    return count;
+}
+
+} // namespace citybus

@@ -1,0 +1,333 @@
+#include "platform/Logger.h"
+#include "platform/PreferenceStore.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "state/PrefKeys.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace citybus {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    return names;
+}
+
+// A store attached to the SQLite file in `dir`, the way the game opens it.
+struct Session {
+    explicit Session(const std::string& dir) {
+        log.SetEchoToStderr(false);
+        log.SetCapture(true);
+        auto opened = SqlitePreferenceBackend::Open(dir, log);
+        refusal = opened.refusal;
+        if (opened) {
+            backend = opened.backend.get();
+            store.Attach(std::move(opened.backend), log);
+        }
+    }
+
+    Logger log;
+    PreferenceStore store;
+    SqlitePreferenceBackend* backend = nullptr;
+    std::string refusal;
+};
+
+void SaveCash(const std::string& dir, int32_t cash) {
+    Session session(dir);
+    ASSERT_TRUE(session.backend) << session.refusal;
+    session.store.SetInt(keys::kTotalCash, cash);
+    session.store.Flush();
+    ASSERT_TRUE(session.store.IsPersistent());
+}
+
+// Runs `body` in a forked child and returns what it printed, so a child may drop privileges
+// or limits without touching the test process.
+std::string RunInChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        try {
+            out = body();
+        } catch (const std::exception& e) {
+            out = std::string("exception: ") + e.what();
+        }
+        const ssize_t written = write(fds[1], out.data(), out.size());
+        _exit(written == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " [child failed, status " + std::to_string(status) + "]";
+    return out;
+}
+
+TEST(SqlitePreferenceBackendTest, ValuesSurviveReopeningAndTheDirectoryIsCreated) {
+    TempDir tmp;
+    const std::string dir = tmp / "home/.local/share/citybus";
+    const std::vector<std::pair<std::string, int32_t>> values = {
+        {std::string(keys::kTotalCash), 10000},
+        {keys::PlayerLockKey(0), 1},
+        {keys::PlayerLockKey(3), 0},
+        {std::string(keys::kSelectedPlayer), std::numeric_limits<int32_t>::min()},
+        {std::string(keys::kCurrentLevel), std::numeric_limits<int32_t>::max()},
+        {"key with 'quotes'; DROP TABLE prefs; --", -1},
+    };
+    {
+        Session first(dir);
+        ASSERT_TRUE(first.backend) << first.refusal;
+        for (const auto& [key, value] : values) first.store.SetInt(key, value);
+        first.store.Flush();
+        first.store.SetInt(keys::kTotalCash, 9950);
+        first.store.Flush();
+        EXPECT_TRUE(first.log.Captured().empty());
+    }
+    Session second(dir);
+    ASSERT_TRUE(second.backend) << second.refusal;
+    for (const auto& [key, value] : values) {
+        if (key == keys::kTotalCash) continue;
+        EXPECT_TRUE(second.store.HasKey(key)) << key;
+        EXPECT_EQ(second.store.GetInt(key), value) << key;
+    }
+    EXPECT_EQ(second.store.GetInt(keys::kTotalCash), 9950);
+    EXPECT_FALSE(second.store.HasKey(keys::PlayerLockKey(1)));
+    EXPECT_TRUE(fs::exists(dir + "/prefs.db.bak1"));
+}
+
+TEST(SqlitePreferenceBackendTest, WriterKilledMidLoopLeavesAHealthyStoreWithItsLastFlush) {
+    TempDir tmp;
+    constexpr int kKeys = 20;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        Session session(tmp.Path());
+        if (!session.backend) _exit(2);
+        for (int32_t round = 1;; ++round) {
+            for (int k = 0; k < kKeys; ++k) session.store.SetInt(keys::PlayerLockKey(k), round);
+            session.store.Flush();
+            if (!session.store.IsPersistent()) _exit(3);
+            if (write(fds[1], &round, sizeof round) != sizeof round) _exit(4);
+        }
+    }
+    close(fds[1]);
+    int32_t lastReported = 0;
+    for (int32_t round; read(fds[0], &round, sizeof round) == sizeof round;) {
+        lastReported = round;
+        if (round == 300) kill(pid, SIGKILL);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    Session after(tmp.Path());
+    ASSERT_TRUE(after.backend) << after.refusal;
+    EXPECT_TRUE(after.log.Captured().empty()) << after.log.Captured().front().text;
+    EXPECT_TRUE(FilesStartingWith(tmp.Path(), "prefs.db.damaged").empty());
+    const int32_t saved = after.store.GetInt(keys::PlayerLockKey(0));
+    // The kill may land after a commit but before its report.
+    EXPECT_TRUE(saved == lastReported || saved == lastReported + 1) << saved << " vs " << lastReported;
+    for (int k = 1; k < kKeys; ++k) EXPECT_EQ(after.store.GetInt(keys::PlayerLockKey(k)), saved) << "key " << k;
+}
+
+TEST(SqlitePreferenceBackendTest, DamagedFileIsKeptAsideAndTheNewestGoodBackupRestored) {
+    using Damage = std::function<std::string(const std::string& bytes)>;
+    struct DamageKind {
+        const char* name;
+        Damage damage;
+    };
+    const DamageKind kinds[] = {
+        {"garbage", [](const std::string& bytes) { return std::string(bytes.size(), '\x5a'); }},
+        {"truncated", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+        {"zero-length", [](const std::string&) { return std::string(); }},
+    };
+    struct BackupCase {
+        const char* name;
+        bool garbleNewest;
+        bool removeAll;
+        int32_t expectedCash;  // 0 = fresh start, key missing
+        const char* expectedEnd;
+    };
+    // Sessions saved cash 1, 2 and 3, so the backups hold 2 (newest) and 1.
+    const BackupCase backupCases[] = {
+        {"both backups good", false, false, 2, "; restored {dir}/prefs.db.bak1"},
+        {"newest backup damaged", true, false, 1, "; restored {dir}/prefs.db.bak2"},
+        {"no backups", false, true, 0, "; no backup restored, starting fresh"},
+    };
+    for (const auto& kind : kinds) {
+        for (const auto& backups : backupCases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + backups.name);
+            TempDir tmp;
+            const std::string dir = tmp.Path();
+            for (int32_t cash = 1; cash <= 3; ++cash) SaveCash(dir, cash);
+            const std::string damaged = kind.damage(ReadBytes(dir + "/prefs.db"));
+            WriteBytes(dir + "/prefs.db", damaged);
+            if (backups.garbleNewest) WriteBytes(dir + "/prefs.db.bak1", std::string(4096, '\x33'));
+            if (backups.removeAll) {
+                fs::remove(dir + "/prefs.db.bak1");
+                fs::remove(dir + "/prefs.db.bak2");
+            }
+
+            {
+                Session session(dir);
+                ASSERT_TRUE(session.backend) << session.refusal;
+                EXPECT_EQ(session.store.HasKey(keys::kTotalCash), backups.expectedCash != 0);
+                EXPECT_EQ(session.store.GetInt(keys::kTotalCash), backups.expectedCash);
+
+                const auto aside = FilesStartingWith(dir, "prefs.db.damaged-");
+                ASSERT_EQ(aside.size(), 1u);
+                EXPECT_EQ(ReadBytes(dir + "/" + aside[0]), damaged);
+
+                ASSERT_EQ(session.log.Captured().size(), 1u);
+                const std::string& line = session.log.Captured()[0].text;
+                EXPECT_TRUE(line.starts_with("preferences: " + dir + "/prefs.db is damaged (")) << line;
+                EXPECT_NE(line.find("; moved it to " + dir + "/" + aside[0]), std::string::npos) << line;
+                std::string end = backups.expectedEnd;
+                if (const auto at = end.find("{dir}"); at != std::string::npos) end.replace(at, 5, dir);
+                EXPECT_TRUE(line.ends_with(end)) << line;
+
+                session.store.SetInt(keys::kSelectedPlayer, 4);
+                session.store.Flush();
+                EXPECT_TRUE(session.store.IsPersistent());
+            }
+            Session reopened(dir);
+            EXPECT_EQ(reopened.store.GetInt(keys::kSelectedPlayer), 4);
+            EXPECT_TRUE(reopened.log.Captured().empty());
+        }
+    }
+}
+
+TEST(SqlitePreferenceBackendTest, SecondInstanceOnTheSameDirectoryIsRefused) {
+    TempDir tmp;
+    auto first = std::make_unique<Session>(tmp.Path());
+    ASSERT_TRUE(first->backend) << first->refusal;
+    first->store.SetInt(keys::kTotalCash, 777);
+    first->store.Flush();
+
+    Session second(tmp.Path());
+    EXPECT_EQ(second.backend, nullptr);
+    EXPECT_EQ(second.refusal, "another citybus is already using " + tmp.Path());
+
+    first->store.SetInt(keys::kTotalCash, 778);
+    first->store.Flush();
+    EXPECT_TRUE(first->store.IsPersistent());
+    first.reset();
+
+    Session third(tmp.Path());
+    ASSERT_TRUE(third.backend) << third.refusal;
+    EXPECT_EQ(third.store.GetInt(keys::kTotalCash), 778);
+}
+
+TEST(SqlitePreferenceBackendTest, DataDirectoryThatIsAFileIsRefused) {
+    TempDir tmp;
+    WriteBytes(tmp / "data", "not a directory");
+    Session session(tmp / "data");
+    EXPECT_EQ(session.backend, nullptr);
+    EXPECT_TRUE(session.refusal.starts_with("cannot create " + (tmp / "data") + ": ")) << session.refusal;
+}
+
+TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsValuesAndRunsFromMemory) {
+    TempDir tmp;
+    SaveCash(tmp.Path(), 12345);
+    for (const auto& entry : fs::directory_iterator(tmp.Path())) fs::permissions(entry.path(), fs::perms(0444));
+    fs::permissions(tmp.Path(), fs::perms(0555));
+
+    const std::string report = RunInChild([&]() -> std::string {
+        // Root ignores permission bits, so become nobody for this child.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "skip: cannot drop root";
+        if (access(tmp.Path().c_str(), W_OK) == 0) return "skip: directory still writable";
+        Session session(tmp.Path());
+        if (!session.backend) return "refused: " + session.refusal;
+        std::ostringstream out;
+        out << "writable " << session.backend->IsWritable() << ", loaded "
+            << session.store.GetInt(keys::kTotalCash);
+        session.store.SetInt(keys::kTotalCash, 12395);
+        for (int frame = 0; frame < 3; ++frame) session.store.Flush();
+        out << ", in memory " << session.store.GetInt(keys::kTotalCash) << ", persistent "
+            << session.store.IsPersistent() << ", lines " << session.log.Captured().size();
+        for (const auto& line : session.log.Captured()) out << "\n" << line.text;
+        return out.str();
+    });
+    if (report.starts_with("skip: ")) GTEST_SKIP() << report;
+
+    EXPECT_TRUE(report.starts_with("writable 0, loaded 12345, in memory 12395, persistent 0, lines 1\n"
+                                   "preferences: cannot write " + tmp.Path() + "/prefs.db: "))
+        << report;
+    EXPECT_TRUE(report.ends_with("; progress is not being saved")) << report;
+    fs::permissions(tmp.Path(), fs::perms(0755));
+    EXPECT_TRUE(FilesStartingWith(tmp.Path(), "prefs.db.damaged").empty());
+    EXPECT_EQ(ReadBytes(tmp / "prefs.db.bak1").empty(), false);
+}
+
+TEST(SqlitePreferenceBackendTest, FullDiskKeepsChangesPendingUntilTheyCanBeWritten) {
+    TempDir tmp;
+    SaveCash(tmp.Path(), 100);
+
+    const std::string report = RunInChild([&]() -> std::string {
+        Session session(tmp.Path());
+        if (!session.backend) return "refused: " + session.refusal;
+        // A zero file-size limit fails every write that grows a file, as a full disk does.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{0, limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        session.store.SetInt(keys::kTotalCash, 200);
+        for (int frame = 0; frame < 3; ++frame) session.store.Flush();
+        std::ostringstream out;
+        out << "while full: persistent " << session.store.IsPersistent() << ", pending "
+            << session.store.PendingCount() << ", lines " << session.log.CountStartingWith("preferences: cannot write");
+        setrlimit(RLIMIT_FSIZE, &limit);
+        session.store.Flush();
+        out << "; after: persistent " << session.store.IsPersistent() << ", pending "
+            << session.store.PendingCount() << ", recovered "
+            << session.log.HasLine("preferences: saving to " + tmp.Path() + "/prefs.db again");
+        return out.str();
+    });
+
+    EXPECT_EQ(report, "while full: persistent 0, pending 1, lines 1; after: persistent 1, pending 0, recovered 1");
+    Session after(tmp.Path());
+    EXPECT_EQ(after.store.GetInt(keys::kTotalCash), 200);
+}
+
+} // namespace
+} // namespace citybus
