@@ -1,6 +1,7 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/Assert.h"
+
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,9 @@ inline constexpr std::string_view kIsSoundAudio = "IsSoundAuio";
 inline constexpr std::string_view kDialogue = "Dialogue";
 inline constexpr std::string_view kController = "Controller";
 
-// Ownership key of the bus at a zero-based catalogue index: "PlayerLock0", "PlayerLock12".
+// Ownership key of the bus at a zero-based catalogue index: the prefix, then the index in decimal.
 inline std::string PlayerLockKey(int busIndex) {
-    if (busIndex < 0)
-        throw std::out_of_range("PlayerLockKey: bus index " + std::to_string(busIndex) + " is negative");
+    CITYBUS_ASSERT(busIndex >= 0, "PlayerLockKey: a bus index is never negative");
     return std::string(kPlayerLock) + std::to_string(busIndex);
 }
 

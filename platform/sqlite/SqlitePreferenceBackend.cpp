@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace citybus {
 
@@ -119,7 +120,9 @@ bool SqlitePreferenceBackend::OpenWritable(Logger& log) {
             return true;
         case Outcome::Unavailable:
             CloseDatabase();
-            m_lastError = reason;
+            // SQLite's own words ("attempt to write a readonly database") do not say where.
+            m_lastError = access(m_files.Dir().c_str(), W_OK) == 0 ? reason
+                                                                   : m_files.Dir() + " is not writable (" + reason + ")";
             return false;
         case Outcome::Damaged:
             CloseDatabase();

@@ -15,7 +15,6 @@
 #include <limits>
 #include <sstream>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -265,37 +264,63 @@ TEST(SqlitePreferenceBackendTest, DataDirectoryThatIsAFileIsRefused) {
     EXPECT_TRUE(session.refusal.starts_with("cannot create " + (tmp / "data") + ": ")) << session.refusal;
 }
 
-TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsValuesAndRunsFromMemory) {
-    TempDir tmp;
-    SaveCash(tmp.Path(), 12345);
-    for (const auto& entry : fs::directory_iterator(tmp.Path())) fs::permissions(entry.path(), fs::perms(0444));
-    fs::permissions(tmp.Path(), fs::perms(0555));
+TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsWhatItCanAndRunsFromMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> prepare;
+        const char* expectedRepairLine;  // nullptr when nothing needs repair
+    };
+    const Case cases[] = {
+        {"lock file left by an earlier run", [](const TempDir&) {}, nullptr},
+        {"no lock file, so no lock", [](const TempDir& tmp) { fs::remove(tmp / "citybus.lock"); }, nullptr},
+        {"damaged database", [](const TempDir& tmp) { WriteBytes(tmp / "prefs.db", std::string(8192, '\x5a')); },
+         "is damaged (file is not a database) and stays in place; loaded {dir}/prefs.db.bak1 read-only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        SaveCash(tmp.Path(), 12345);
+        SaveCash(tmp.Path(), 12345);  // a second session leaves the value in the newest backup too
+        c.prepare(tmp);
+        const std::string before = ReadBytes(tmp / "prefs.db");
+        for (const auto& entry : fs::directory_iterator(tmp.Path())) fs::permissions(entry.path(), fs::perms(0444));
+        fs::permissions(tmp.Path(), fs::perms(0555));
 
-    const std::string report = RunInChild([&]() -> std::string {
-        // Root ignores permission bits, so become nobody for this child.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "skip: cannot drop root";
-        if (access(tmp.Path().c_str(), W_OK) == 0) return "skip: directory still writable";
-        Session session(tmp.Path());
-        if (!session.backend) return "refused: " + session.refusal;
-        std::ostringstream out;
-        out << "writable " << session.backend->IsWritable() << ", loaded "
-            << session.store.GetInt(keys::kTotalCash);
-        session.store.SetInt(keys::kTotalCash, 12395);
-        for (int frame = 0; frame < 3; ++frame) session.store.Flush();
-        out << ", in memory " << session.store.GetInt(keys::kTotalCash) << ", persistent "
-            << session.store.IsPersistent() << ", lines " << session.log.Captured().size();
-        for (const auto& line : session.log.Captured()) out << "\n" << line.text;
-        return out.str();
-    });
-    if (report.starts_with("skip: ")) GTEST_SKIP() << report;
+        const std::string report = RunInChild([&]() -> std::string {
+            // Root ignores permission bits, so become nobody for this child.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return "skip: cannot drop root";
+            if (access(tmp.Path().c_str(), W_OK) == 0) return "skip: directory still writable";
+            Session session(tmp.Path());
+            if (!session.backend) return "refused: " + session.refusal;
+            std::ostringstream out;
+            out << "writable " << session.backend->IsWritable() << ", loaded "
+                << session.store.GetInt(keys::kTotalCash);
+            session.store.SetInt(keys::kTotalCash, 12395);
+            for (int frame = 0; frame < 3; ++frame) session.store.Flush();
+            out << ", in memory " << session.store.GetInt(keys::kTotalCash) << ", persistent "
+                << session.store.IsPersistent();
+            for (const auto& line : session.log.Captured()) out << "\n" << line.text;
+            return out.str();
+        });
+        if (report.starts_with("skip: ")) GTEST_SKIP() << report;
 
-    EXPECT_TRUE(report.starts_with("writable 0, loaded 12345, in memory 12395, persistent 0, lines 1\n"
-                                   "preferences: cannot write " + tmp.Path() + "/prefs.db: "))
-        << report;
-    EXPECT_TRUE(report.ends_with("; progress is not being saved")) << report;
-    fs::permissions(tmp.Path(), fs::perms(0755));
-    EXPECT_TRUE(FilesStartingWith(tmp.Path(), "prefs.db.damaged").empty());
-    EXPECT_EQ(ReadBytes(tmp / "prefs.db.bak1").empty(), false);
+        std::istringstream lines(report);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "writable 0, loaded 12345, in memory 12395, persistent 0");
+        if (c.expectedRepairLine) {
+            std::string expected = c.expectedRepairLine;
+            expected.replace(expected.find("{dir}"), 5, tmp.Path());
+            std::getline(lines, line);
+            EXPECT_TRUE(line.starts_with("preferences: " + (tmp / "prefs.db") + " ")) << line;
+            EXPECT_TRUE(line.ends_with(expected)) << line;
+        }
+        std::getline(lines, line);
+        EXPECT_TRUE(line.starts_with("preferences: cannot write " + (tmp / "prefs.db") + ": ")) << line;
+        EXPECT_TRUE(line.ends_with("; progress is not being saved")) << line;
+        EXPECT_FALSE(std::getline(lines, line)) << "unexpected line: " << line;
+        EXPECT_EQ(ReadBytes(tmp / "prefs.db"), before);
+    }
 }
 
 TEST(SqlitePreferenceBackendTest, FullDiskKeepsChangesPendingUntilTheyCanBeWritten) {

@@ -8,7 +8,7 @@
 
 namespace citybus::test {
 
-// A fresh directory under /tmp, removed with everything in it (read-only parts included).
+// A fresh directory under /tmp, removed with everything in it (read-only entries included).
 class TempDir {
 public:
     TempDir() {
