@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace citybus {
+
+class Application;
+class AudioSource;
+class Logger;
+struct AudioClipInfo;
+
+/// What a backend needs besides the sources, once per frame.
+struct AudioFrame {
+    bool globalPause = false;      ///< AudioListener's pause: every source falls silent and holds its place
+    float masterVolume = 1.0f;     ///< 0..1
+    float realDeltaSeconds = 0.0f; ///< s of unscaled time since the last frame; sound runs on real time
+};
+
+/// Turns the audio sources of the scene into sound. The frontend calls `Update` once per frame
+/// after `Application::Step`; the backend matches sources to its voices, starts a clip again when
+/// a source was played again, and reports one-shot clips that ended (`FinishedByBackend`).
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    /// Hands over the audio sources on active objects of the current scene and the global switches.
+    void Update(Application& app);
+    virtual void Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) = 0;
+
+    /// Whether a source can be heard: playing, not paused, not muted, enabled, and no global pause.
+    static bool IsAudible(const AudioSource& source, bool globalPause);
+    /// Whether its clip moves on: like audible, but a muted source keeps running silently.
+    static bool IsAdvancing(const AudioSource& source, bool globalPause);
+
+protected:
+    /// The source's clip, or null: no clip named, or a name that is not a clip (logged once per name).
+    const AudioClipInfo* LookUpClip(const AudioSource& source, Logger& log);
+
+private:
+    std::vector<std::string> m_reportedClips;
+};
+
+} // namespace citybus

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/render/Material.h"
+
+#include <memory>
+
+namespace citybus {
+
+/// The built-in shapes, in the usual unit sizes, scaled by the object's transform.
+enum class PrimitiveType {
+    Box,      ///< 1 m cube, centred
+    Cylinder, ///< 1 m across, 2 m tall along Y, centred
+    Plane,    ///< 10 × 10 m in XZ, facing +Y
+    Quad,     ///< 1 × 1 m in XY, facing −Z
+    Sphere,   ///< 1 m across
+};
+
+/// Draws a primitive with a shared material at the object's transform; disabled, it is not drawn.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+    CITYBUS_COMPONENT(MeshRenderer)
+public:
+    // Scene wiring.
+    PrimitiveType mesh = PrimitiveType::Box;
+    std::shared_ptr<Material> material; ///< shared: a clone of the object keeps the same material
+};
+
+} // namespace citybus

@@ -1,0 +1,155 @@
+#include "platform/spline/SplineMover.h"
+
+#include "tests/support/TestApp.h"
+
+#include <glm/geometric.hpp>
+#include <vector>
+
+namespace citybus::test {
+namespace {
+
+// Frames of exactly one fixed step, so n frames move the mover n × 0.02 s.
+constexpr float kStep = 0.02f;
+
+class SplineMoverTest : public TestApp {
+protected:
+    SplineMover& MakeMover(std::vector<glm::vec3> points, float speed = 10.0f) {
+        SplineMover& mover = Spawn("car").AddComponent<SplineMover>();
+        mover.points = std::move(points);
+        mover.speed = speed;
+        return mover;
+    }
+    void Drive(float seconds) { StepFrames(static_cast<int>(seconds / kStep + 0.5f), kStep); }
+    glm::vec3 Where(const SplineMover& mover) const { return mover.GetTransform().GetPosition(); }
+
+    const std::vector<glm::vec3> kStraight{{0, 0, 0}, {100, 0, 0}};
+};
+
+TEST_F(SplineMoverTest, DrivesAtSpeedAndFacesAlongThePath) {
+    BuildEmpty();
+    SplineMover& mover = MakeMover(kStraight);
+    Drive(1.0f);
+    EXPECT_NEAR(Where(mover).x, 10.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(mover.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-4f);
+}
+
+TEST_F(SplineMoverTest, PauseWithZeroHoldsUntilResumed) {
+    BuildEmpty();
+    SplineMover& mover = MakeMover(kStraight);
+    Drive(1.0f);
+    mover.Pause(0.0f);
+    const glm::vec3 held = Where(mover);
+    Drive(30.0f);
+    EXPECT_TRUE(mover.IsPaused());
+    EXPECT_EQ(Where(mover), held);
+
+    mover.Resume();
+    Drive(1.0f);
+    EXPECT_FALSE(mover.IsPaused());
+    EXPECT_NEAR(Where(mover).x, held.x + 10.0f, 1e-3f);
+}
+
+TEST_F(SplineMoverTest, TimedPauseResumesByItself) {
+    BuildEmpty();
+    SplineMover& mover = MakeMover(kStraight);
+    StepFrames(1, kStep); // Start places it at the path's start
+    mover.Pause(2.0f);
+    Drive(1.9f);
+    EXPECT_TRUE(mover.IsPaused());
+    EXPECT_NEAR(Where(mover).x, 0.2f, 1e-3f);
+    Drive(0.1f);
+    EXPECT_FALSE(mover.IsPaused());
+    Drive(1.0f);
+    EXPECT_NEAR(Where(mover).x, 10.2f, 1e-3f);
+
+    // A new pause replaces the running one: 0 after a timed pause holds for good.
+    mover.Pause(1.0f);
+    mover.Pause(0.0f);
+    Drive(5.0f);
+    EXPECT_TRUE(mover.IsPaused());
+}
+
+TEST_F(SplineMoverTest, ClosedPathWrapsAndTurnsTheCornersSmoothly) {
+    BuildEmpty();
+    // A 10 m square, 40 m round.
+    SplineMover& mover = MakeMover({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+    mover.closed = true;
+    Drive(1.0f); // at the first corner
+    const glm::vec3 diagonal = glm::normalize(glm::vec3(1, 0, 1));
+    EXPECT_NEAR(glm::dot(mover.GetTransform().Forward(), diagonal), 1.0f, 1e-3f)
+        << "half-way round the corner";
+
+    Drive(3.5f); // 45 m: once round and 5 m along the first side
+    EXPECT_NEAR(mover.GetDistance(), 5.0f, 1e-2f);
+    EXPECT_NEAR(glm::distance(Where(mover), glm::vec3(5, 0, 0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(glm::dot(mover.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.0f, 1e-3f);
+}
+
+TEST_F(SplineMoverTest, OpenPathEnds) {
+    struct Row {
+        SplineMover::EndMode mode;
+        float x;        // m, after 12 m of driving on a 10 m path
+        float forwardX; // the heading's x
+        bool finished;
+    };
+    const Row rows[] = {
+        {SplineMover::EndMode::Loop, 2.0f, 1.0f, false},
+        {SplineMover::EndMode::PingPong, 8.0f, -1.0f, false}, // on the way back
+        {SplineMover::EndMode::Stop, 10.0f, 1.0f, true},
+    };
+    BuildEmpty();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.mode));
+        SplineMover& mover = MakeMover({{0, 0, 0}, {10, 0, 0}}, 4.0f);
+        mover.endMode = row.mode;
+        Drive(3.0f);
+        EXPECT_NEAR(Where(mover).x, row.x, 1e-3f);
+        EXPECT_NEAR(mover.GetTransform().Forward().x, row.forwardX, 1e-3f);
+        EXPECT_EQ(mover.IsFinished(), row.finished);
+        scene().Destroy(mover.GetGameObject());
+    }
+}
+
+TEST_F(SplineMoverTest, FrozenTimeStopsItAndATinyScaleNearlyDoes) {
+    BuildEmpty();
+    SplineMover& mover = MakeMover(kStraight);
+    Drive(1.0f);
+    app.GetTime().SetTimeScale(0.0f);
+    Drive(10.0f);
+    EXPECT_NEAR(Where(mover).x, 10.0f, 1e-3f);
+
+    mover.Pause(0.5f);
+    app.GetTime().SetTimeScale(0.000001f);
+    Drive(10.0f);
+    EXPECT_TRUE(mover.IsPaused()) << "a timed pause runs on scaled time too";
+    app.GetTime().SetTimeScale(1.0f);
+    Drive(0.5f);
+    EXPECT_FALSE(mover.IsPaused());
+}
+
+TEST_F(SplineMoverTest, FollowsWaypointTransforms) {
+    BuildEmpty();
+    GameObject& a = Spawn("a");
+    GameObject& b = Spawn("b");
+    a.GetTransform().SetPosition({0, 0, 0});
+    b.GetTransform().SetPosition({0, 0, 50});
+    SplineMover& mover = MakeMover({});
+    mover.waypoints = {&a.GetTransform(), &b.GetTransform()};
+    Drive(1.0f);
+    EXPECT_NEAR(glm::distance(Where(mover), glm::vec3(0, 0, 10)), 0.0f, 1e-3f);
+}
+
+TEST_F(SplineMoverTest, BadInputIsLoggedAndChangesNothing) {
+    BuildEmpty();
+    SplineMover& mover = MakeMover({{1, 2, 3}});
+    Drive(1.0f);
+    EXPECT_TRUE(Logged("SplineMover on car: a path needs at least 2 points, has 1"));
+    EXPECT_EQ(Where(mover), glm::vec3(0.0f));
+
+    mover.Pause(-1.0f);
+    EXPECT_TRUE(Logged("SplineMover on car: Pause needs seconds >= 0, got -1"));
+    EXPECT_FALSE(mover.IsPaused());
+}
+
+} // namespace
+} // namespace citybus::test
