@@ -10,6 +10,13 @@ bool ParseCount(const std::string& text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && out >= 0;
 }
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseCount(text.substr(0, x), width) && ParseCount(text.substr(x + 1), height) && width >= 320 &&
+           height >= 240 && width <= 16384 && height <= 16384;
+}
 } // namespace
 
 std::string UsageText() {
@@ -18,6 +25,16 @@ std::string UsageText() {
            "  --fast            with --headless: run frames back to back, not at real time\n"
            "  --frames N        quit after N frames\n"
            "  --data-dir DIR    keep saves and the log in DIR (default: $XDG_DATA_HOME/citybus)\n"
+           "  --content DIR     load the game's content from DIR\n"
+           "  --autoplay        let the autopilot play one whole route and print a summary\n"
+           "  --bus N           autopilot: store index of the bus to drive (default 0)\n"
+           "  --country N       autopilot: country number to pick (default 2)\n"
+           "  --route N         autopilot: route number to pick (default 1)\n"
+           "  --dump-ui         print every active text label's path and text at exit\n"
+           "  --screenshot FILE save the last frame as a PNG (with --frames)\n"
+           "  --size WxH        window size (default 1280x720)\n"
+           "  --fullscreen      start in fullscreen\n"
+           "  --vsync on|off    wait for the display (default on)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -56,7 +73,44 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.dataDir = *text;
-        } else {
+        } else if (arg == "--content" || arg == "--screenshot") {
+            const std::string* text = value(arg.c_str());
+            if (!text) return std::nullopt;
+            if (text->empty()) {
+                error = arg + " needs a path";
+                return std::nullopt;
+            }
+            (arg == "--content" ? line.contentDir : line.screenshot) = *text;
+        } else if (arg == "--bus" || arg == "--country" || arg == "--route") {
+            const std::string* text = value(arg.c_str());
+            if (!text) return std::nullopt;
+            int& target = arg == "--bus" ? line.bus : arg == "--country" ? line.country : line.route;
+            if (!ParseCount(*text, target)) {
+                error = arg + " needs a whole number, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--size") {
+            const std::string* text = value("--size");
+            if (!text) return std::nullopt;
+            if (!ParseSize(*text, line.width, line.height)) {
+                error = "--size needs WIDTHxHEIGHT, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--vsync") {
+            const std::string* text = value("--vsync");
+            if (!text) return std::nullopt;
+            if (*text != "on" && *text != "off") {
+                error = "--vsync needs on or off, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            line.vsync = *text == "on";
+        } else if (arg == "--autoplay")
+            line.autoplay = true;
+        else if (arg == "--dump-ui")
+            line.dumpUi = true;
+        else if (arg == "--fullscreen")
+            line.fullscreen = true;
+        else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }

@@ -13,6 +13,18 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_TRUE(line->fast);
     EXPECT_EQ(line->frames, 60);
     EXPECT_EQ(line->dataDir, "/tmp/x");
+    line = ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size",
+                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui"},
+                            error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->autoplay && line->dumpUi);
+    EXPECT_FALSE(line->vsync);
+    EXPECT_EQ(line->bus, 1);
+    EXPECT_EQ(line->country, 6);
+    EXPECT_EQ(line->route, 3);
+    EXPECT_EQ(line->width, 800);
+    EXPECT_EQ(line->height, 600);
+    EXPECT_EQ(line->contentDir, "c");
 
     struct Row {
         std::vector<std::string> args;
@@ -24,6 +36,10 @@ TEST(CommandLine, FlagsAndErrors) {
         {{"--frames", "-3"}, "--frames needs a whole number, not \"-3\""},
         {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
         {{"--data-dir", ""}, "--data-dir needs a directory"},
+        {{"--size", "1280by720"}, "--size needs WIDTHxHEIGHT, not \"1280by720\""},
+        {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT, not \"10x10\""},
+        {{"--vsync", "maybe"}, "--vsync needs on or off, not \"maybe\""},
+        {{"--route", "x"}, "--route needs a whole number, not \"x\""},
     };
     for (const Row& row : rows) {
         error.clear();
