@@ -17,7 +17,7 @@ void Button::Click() {
     }
     const auto listeners = m_listeners;
     for (const auto& listener : listeners)
-        listener();
+        listener.call();
 }
 
 } // namespace citybus

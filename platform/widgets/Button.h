@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,12 +14,27 @@ namespace citybus {
 class Button : public ComponentOf<Button> {
     CITYBUS_COMPONENT(Button)
 public:
+    /// Names one run-time listener, so its owner can take off only its own.
+    using ListenerId = std::uint64_t;
+
     bool interactable = true;
 
     void Bind(Component& target, std::string operation, InvokeArgument argument = {}) {
         m_bound.push_back({Ref<Component>(&target), std::move(operation), std::move(argument)});
     }
-    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    ListenerId AddListener(std::function<void()> listener) {
+        m_listeners.push_back({++m_lastListenerId, std::move(listener)});
+        return m_lastListenerId;
+    }
+    /// Takes off one run-time listener; an id already gone is ignored.
+    void RemoveListener(ListenerId id) {
+        std::erase_if(m_listeners, [id](const Listener& listener) { return listener.id == id; });
+    }
+    bool HasListener(ListenerId id) const {
+        for (const Listener& listener : m_listeners)
+            if (listener.id == id) return true;
+        return false;
+    }
     void RemoveAllListeners() { m_listeners.clear(); }
     std::size_t RuntimeListenerCount() const { return m_listeners.size(); }
 
@@ -36,8 +52,13 @@ private:
         std::string operation;
         InvokeArgument argument;
     };
+    struct Listener {
+        ListenerId id;
+        std::function<void()> call;
+    };
     std::vector<Bound> m_bound;
-    std::vector<std::function<void()>> m_listeners;
+    std::vector<Listener> m_listeners;
+    ListenerId m_lastListenerId = 0;
 };
 
 } // namespace citybus
