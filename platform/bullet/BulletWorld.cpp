@@ -1,0 +1,419 @@
+#include "platform/bullet/BulletWorld.h"
+
+#include "platform/Assert.h"
+#include "platform/bullet/BulletMath.h"
+#include "platform/bullet/BulletWheelSet.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <algorithm>
+#include <btBulletDynamicsCommon.h>
+
+namespace citybus {
+
+namespace {
+
+struct Slot {
+    std::uint32_t generation = 0;
+    bool used = false;
+    bool hasShapes = false;
+    bool compound = false;
+    bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
+    BulletWorld::ObjectSettings settings;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btBoxShape>> children;
+    std::unique_ptr<btRigidBody> body;
+};
+
+struct WheelSlot {
+    std::uint32_t generation = 0;
+    bool used = false;
+    BulletWorld::Id chassis;
+    std::unique_ptr<BulletWheelSet> wheels;
+};
+
+const Slot* SlotOf(const btCollisionObject* object) {
+    return static_cast<const Slot*>(object->getUserPointer());
+}
+
+// Replaces the group and mask test: the rules need to know what each side is.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        const Slot* a = SlotOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const Slot* b = SlotOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (!a || !b || !a->hasShapes || !b->hasShapes) return false;
+        // Static against static, and a body against its own colliders, never meet.
+        if (a->settings.owner == b->settings.owner) return false;
+        // Kinematic or static solids only matter to each other as trigger volumes.
+        return a->settings.trigger || b->settings.trigger ||
+               a->settings.motion == BulletWorld::Motion::Dynamic ||
+               b->settings.motion == BulletWorld::Motion::Dynamic;
+    }
+};
+
+class RayCallback : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    RayCallback(const btVector3& from, const btVector3& to, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), m_hitTriggers(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Slot* slot = SlotOf(object);
+        if (!slot || !slot->hasShapes) return false;
+        if (!m_hitTriggers && slot->settings.trigger) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        // For a compound the child index arrives as the triangle index.
+        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : 0;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    int child = 0;
+
+private:
+    bool m_hitTriggers;
+};
+
+int GroupOf(const BulletWorld::ObjectSettings& settings) {
+    if (settings.trigger) return btBroadphaseProxy::SensorTrigger;
+    switch (settings.motion) {
+    case BulletWorld::Motion::Static: return btBroadphaseProxy::StaticFilter;
+    case BulletWorld::Motion::Kinematic: return btBroadphaseProxy::KinematicFilter;
+    case BulletWorld::Motion::Dynamic: break;
+    }
+    return btBroadphaseProxy::DefaultFilter;
+}
+
+// Bullet's boxes keep their collision margin inside the box; a margin larger than the box breaks it.
+std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& halfExtents) {
+    auto box = std::make_unique<btBoxShape>(ToBullet(halfExtents));
+    const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    box->setMargin(std::min(0.04f, 0.2f * smallest));
+    return box;
+}
+
+bool IsIdentity(const BulletWorld::Box& box) {
+    return box.center == glm::vec3(0.0f) && box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+} // namespace
+
+struct BulletWorld::State {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<WheelSlot> wheelSets;
+    std::size_t liveObjects = 0;
+
+    ~State() {
+        wheelSets.clear();
+        for (auto& slot : slots)
+            if (slot->used) world.removeRigidBody(slot->body.get());
+    }
+
+    Slot* Find(Id id) {
+        if (id.index >= slots.size()) return nullptr;
+        Slot* slot = slots[id.index].get();
+        return slot->used && slot->generation == id.generation ? slot : nullptr;
+    }
+    WheelSlot* FindWheels(Id id) {
+        if (id.index >= wheelSets.size()) return nullptr;
+        WheelSlot& slot = wheelSets[id.index];
+        return slot.used && slot.generation == id.generation ? &slot : nullptr;
+    }
+
+    void BuildShape(Slot& slot, std::span<const Box> boxes) {
+        slot.children.clear();
+        slot.hasShapes = !boxes.empty();
+        slot.compound = false;
+        if (boxes.empty()) {
+            slot.shape = std::make_unique<btEmptyShape>();
+        } else if (boxes.size() == 1 && IsIdentity(boxes[0])) {
+            slot.shape = MakeBox(boxes[0].halfExtents);
+        } else {
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(boxes.size()));
+            for (const Box& box : boxes) {
+                slot.children.push_back(MakeBox(box.halfExtents));
+                compound->addChildShape(ToBullet(Pose{box.center, box.rotation}), slot.children.back().get());
+            }
+            slot.shape = std::move(compound);
+            slot.compound = true;
+        }
+    }
+
+    void Configure(Slot& slot, const ObjectSettings& settings) {
+        btRigidBody& body = *slot.body;
+        const bool wasDynamic = slot.settings.motion == Motion::Dynamic;
+        const bool motionChanged = slot.settings.motion != settings.motion;
+        slot.settings = settings;
+        body.setCollisionShape(slot.shape.get());
+        body.setUserIndex(static_cast<int>(settings.owner));
+
+        int flags = body.getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (settings.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        if (settings.motion == Motion::Dynamic) {
+            btVector3 inertia(0.0f, 0.0f, 0.0f);
+            if (slot.hasShapes)
+                slot.shape->calculateLocalInertia(settings.mass, inertia);
+            else
+                inertia = btVector3(1.0f, 1.0f, 1.0f) * (settings.mass / 6.0f); // a unit cube's
+            body.setMassProps(settings.mass, inertia);
+        } else {
+            body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+            flags &= ~btCollisionObject::CF_STATIC_OBJECT; // setMassProps sets it; choose below
+            flags |= settings.motion == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                          : btCollisionObject::CF_STATIC_OBJECT;
+        }
+        body.setCollisionFlags(flags);
+        body.updateInertiaTensor();
+
+        int bodyFlags = body.getFlags();
+        if (settings.gravity)
+            bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+        else
+            bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+        body.setFlags(bodyFlags);
+        body.setGravity(settings.gravity && settings.motion == Motion::Dynamic ? world.getGravity()
+                                                                               : btVector3(0.0f, 0.0f, 0.0f));
+        body.setDamping(settings.linearDamping, settings.angularDamping);
+        body.setLinearFactor(ToBullet(settings.linearFactor));
+        body.setAngularFactor(ToBullet(settings.angularFactor));
+        if (motionChanged && (wasDynamic || settings.motion == Motion::Dynamic)) {
+            body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        body.clearForces();
+
+        // Kinematic bodies must stay awake: the dispatcher skips pairs where neither side is active,
+        // and every static object sleeps.
+        if (settings.motion == Motion::Kinematic || slot.keepAwake)
+            body.forceActivationState(DISABLE_DEACTIVATION);
+        else if (settings.motion == Motion::Dynamic)
+            body.forceActivationState(ACTIVE_TAG);
+    }
+
+    void AddToWorld(Slot& slot) {
+        world.addRigidBody(slot.body.get(), GroupOf(slot.settings), btBroadphaseProxy::AllFilter);
+        if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
+    }
+};
+
+BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<State>()) {
+    m_state->world.setGravity(ToBullet(gravity));
+    m_state->world.getPairCache()->setOverlapFilterCallback(&m_state->filter);
+    // Static boxes are refreshed when they move; the rest refresh themselves while awake.
+    m_state->world.setForceUpdateAllAabbs(false);
+}
+
+BulletWorld::~BulletWorld() = default;
+
+BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::span<const Box> boxes,
+                                          const Pose& pose) {
+    State& s = *m_state;
+    std::uint32_t index;
+    if (!s.freeSlots.empty()) {
+        index = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(s.slots.size());
+        s.slots.push_back(std::make_unique<Slot>());
+    }
+    Slot& slot = *s.slots[index];
+    slot.used = true;
+    slot.keepAwake = false;
+    slot.settings = ObjectSettings{};
+    s.BuildShape(slot, boxes);
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
+    slot.body = std::make_unique<btRigidBody>(info);
+    slot.body->setUserPointer(&slot);
+    slot.body->setWorldTransform(ToBullet(pose));
+    slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
+    s.Configure(slot, settings);
+    s.AddToWorld(slot);
+    ++s.liveObjects;
+    return {index, slot.generation};
+}
+
+void BulletWorld::DestroyObject(Id id) {
+    State& s = *m_state;
+    Slot* slot = s.Find(id);
+    if (!slot) return;
+    for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
+        if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
+            DestroyWheelSet({i, s.wheelSets[i].generation});
+    s.world.removeRigidBody(slot->body.get());
+    slot->body.reset();
+    slot->shape.reset();
+    slot->children.clear();
+    slot->used = false;
+    ++slot->generation;
+    s.freeSlots.push_back(id.index);
+    --s.liveObjects;
+}
+
+void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span<const Box> boxes) {
+    State& s = *m_state;
+    Slot* slot = s.Find(id);
+    if (!slot) return;
+    s.world.removeRigidBody(slot->body.get());
+    s.BuildShape(*slot, boxes);
+    s.Configure(*slot, settings);
+    s.AddToWorld(*slot);
+}
+
+bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) != nullptr; }
+
+void BulletWorld::SetPose(Id id, const Pose& pose) {
+    Slot* slot = m_state->Find(id);
+    if (!slot) return;
+    btRigidBody& body = *slot->body;
+    body.setWorldTransform(ToBullet(pose));
+    switch (slot->settings.motion) {
+    case Motion::Static: m_state->world.updateSingleAabb(&body); break;
+    case Motion::Kinematic: break; // the step derives its velocity from the last pose
+    case Motion::Dynamic:
+        body.setInterpolationWorldTransform(body.getWorldTransform());
+        body.activate(true);
+        m_state->world.updateSingleAabb(&body);
+        break;
+    }
+}
+
+Pose BulletWorld::GetPose(Id id) const {
+    const Slot* slot = m_state->Find(id);
+    return slot ? ToPose(slot->body->getWorldTransform()) : Pose{};
+}
+
+glm::vec3 BulletWorld::GetLinearVelocity(Id id) const {
+    const Slot* slot = m_state->Find(id);
+    return slot ? ToGlm(slot->body->getLinearVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
+    Slot* slot = m_state->Find(id);
+    if (!slot || slot->settings.motion != Motion::Dynamic) return;
+    slot->body->setLinearVelocity(ToBullet(velocity));
+    slot->body->activate(true);
+}
+
+glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
+    const Slot* slot = m_state->Find(id);
+    return slot ? ToGlm(slot->body->getAngularVelocity()) : glm::vec3(0.0f);
+}
+
+void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
+    Slot* slot = m_state->Find(id);
+    if (!slot || slot->settings.motion != Motion::Dynamic) return;
+    slot->body->setAngularVelocity(ToBullet(velocity));
+    slot->body->activate(true);
+}
+
+void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
+    Slot* slot = m_state->Find(id);
+    if (!slot || slot->settings.motion != Motion::Dynamic) return;
+    slot->body->applyCentralForce(ToBullet(force));
+    slot->body->activate(true);
+}
+
+void BulletWorld::Step(float seconds) {
+    for (WheelSlot& wheels : m_state->wheelSets)
+        if (wheels.used) wheels.wheels->Update(seconds);
+    // One exact step: no sub-stepping and no interpolation left over.
+    m_state->world.stepSimulation(seconds, 1, seconds);
+}
+
+void BulletWorld::CollectTouches(std::vector<Touch>& out) const {
+    btCollisionDispatcher& dispatcher = m_state->dispatcher;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const Slot* a = SlotOf(manifold->getBody0());
+        const Slot* b = SlotOf(manifold->getBody1());
+        if (!a || !b) continue;
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > 0.0f) continue;
+            Touch touch;
+            touch.userA = a->settings.user;
+            touch.userB = b->settings.user;
+            touch.childA = a->compound ? point.m_index0 : 0;
+            touch.childB = b->compound ? point.m_index1 : 0;
+            touch.pointOnB = ToGlm(point.getPositionWorldOnB());
+            touch.normalOnB = ToGlm(point.m_normalWorldOnB);
+            touch.distance = point.getDistance();
+            out.push_back(touch);
+        }
+    }
+}
+
+bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                          bool hitTriggers, RayHit& hit) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return false;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + direction / length * maxDistance);
+    RayCallback callback(from, to, hitTriggers);
+    m_state->world.rayTest(from, to, callback);
+    if (!callback.hasHit()) return false;
+    const Slot* slot = SlotOf(callback.m_collisionObject);
+    hit.user = slot->settings.user;
+    hit.child = slot->compound ? callback.child : 0;
+    hit.point = ToGlm(callback.m_hitPointWorld);
+    hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
+    hit.distance = callback.m_closestHitFraction * maxDistance;
+    return true;
+}
+
+BulletWorld::Id BulletWorld::CreateWheelSet(Id chassis, std::span<const WheelSetup> wheels) {
+    State& s = *m_state;
+    Slot* slot = s.Find(chassis);
+    if (!slot || wheels.empty()) return {};
+    std::uint32_t index = 0;
+    while (index < s.wheelSets.size() && s.wheelSets[index].used)
+        ++index;
+    if (index == s.wheelSets.size()) s.wheelSets.emplace_back();
+    WheelSlot& entry = s.wheelSets[index];
+    entry.used = true;
+    entry.chassis = chassis;
+    entry.wheels = std::make_unique<BulletWheelSet>(s.world, *slot->body, wheels);
+    slot->keepAwake = true;
+    if (slot->settings.motion == Motion::Dynamic) slot->body->forceActivationState(DISABLE_DEACTIVATION);
+    return {index, entry.generation};
+}
+
+void BulletWorld::DestroyWheelSet(Id id) {
+    State& s = *m_state;
+    WheelSlot* entry = s.FindWheels(id);
+    if (!entry) return;
+    if (Slot* chassis = s.Find(entry->chassis)) {
+        chassis->keepAwake = false;
+        if (chassis->settings.motion == Motion::Dynamic) chassis->body->forceActivationState(ACTIVE_TAG);
+    }
+    entry->wheels.reset();
+    entry->used = false;
+    ++entry->generation;
+}
+
+bool BulletWorld::IsWheelSetAlive(Id id) const { return m_state->FindWheels(id) != nullptr; }
+
+void BulletWorld::SetWheelControl(Id id, std::size_t wheel, const WheelControl& control) {
+    if (WheelSlot* entry = m_state->FindWheels(id)) entry->wheels->SetControl(wheel, control);
+}
+
+WheelState BulletWorld::GetWheelState(Id id, std::size_t wheel) const {
+    const WheelSlot* entry = m_state->FindWheels(id);
+    return entry ? entry->wheels->GetState(wheel) : WheelState{};
+}
+
+std::size_t BulletWorld::ObjectCount() const { return m_state->liveObjects; }
+
+} // namespace citybus

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/physics/PhysicsRegistration.h"
+
+#include <glm/vec3.hpp>
+
+namespace citybus {
+
+class Rigidbody;
+
+/// A box in its object's space, before the object's scale.
+struct ColliderShape {
+    glm::vec3 center{0.0f}; ///< m
+    glm::vec3 size{1.0f};   ///< m, full edge lengths
+
+    bool operator==(const ColliderShape&) const = default;
+};
+
+/// A solid shape or a trigger volume. It moves with the nearest enabled `Rigidbody` on its object
+/// or above it; with none it is static scenery. It takes part while enabled and active, and any
+/// change to its fields is taken up at the next physics step.
+class Collider : public Component {
+public:
+    /// Reports overlaps (enter, stay, exit) and stops nothing.
+    bool isTrigger = false;
+
+    ~Collider() override;
+
+    /// The body this collider moves with as of the last step; null for static scenery.
+    Rigidbody* GetAttachedRigidbody() const;
+    virtual ColliderShape GetShape() const = 0;
+
+    /// Join and leave the world; a shape class that overrides them calls these.
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsRegistry;
+    friend class PhysicsWorld;
+    PhysicsRegistration m_registration;
+};
+
+} // namespace citybus

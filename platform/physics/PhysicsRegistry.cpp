@@ -1,0 +1,385 @@
+#include "platform/physics/PhysicsRegistry.h"
+
+#include "platform/GameObject.h"
+#include "platform/Logger.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace citybus {
+
+namespace {
+
+// A Bullet object's user value: a collider slot, or a body slot with this bit.
+constexpr std::uint32_t kBodyUser = 0x80000000u;
+
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+glm::vec3 FreezeFactor(const glm::bvec3& frozen) {
+    return {frozen.x ? 0.0f : 1.0f, frozen.y ? 0.0f : 1.0f, frozen.z ? 0.0f : 1.0f};
+}
+
+// A point and rotation in an ancestor's space, from the local transforms in between, so the result
+// does not wobble with the ancestor's own pose.
+Pose RelativeTo(const Transform& transform, const Transform& ancestor, const glm::vec3& point) {
+    Pose pose{point, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    for (const Transform* t = &transform; t && t != &ancestor; t = t->GetParent()) {
+        pose.position = t->GetLocalPosition() + t->GetLocalRotation() * (t->GetLocalScale() * pose.position);
+        pose.rotation = t->GetLocalRotation() * pose.rotation;
+    }
+    return pose;
+}
+
+template <class Record>
+std::uint32_t TakeSlot(std::vector<std::unique_ptr<Record>>& records, std::vector<std::uint32_t>& free) {
+    if (!free.empty()) {
+        const std::uint32_t slot = free.back();
+        free.pop_back();
+        return slot;
+    }
+    records.push_back(std::make_unique<Record>());
+    return static_cast<std::uint32_t>(records.size() - 1);
+}
+
+} // namespace
+
+PhysicsRegistry::PhysicsRegistry(PhysicsWorld& world, BulletWorld& bullet, Logger& log)
+    : m_world(&world), m_bullet(&bullet), m_log(&log) {}
+
+PhysicsRegistry::~PhysicsRegistry() {
+    // Components outliving the world (never the case in a scene) must not call into it.
+    for (auto& body : m_bodies)
+        if (body->component) body->component->m_registration.Clear();
+    for (auto& collider : m_colliders)
+        if (collider->component) collider->component->m_registration.Clear();
+}
+
+void PhysicsRegistry::Add(Rigidbody& rigidbody) {
+    if (rigidbody.m_registration.world) return;
+    const std::uint32_t slot = TakeSlot(m_bodies, m_freeBodies);
+    BodyRecord& body = *m_bodies[slot];
+    body.component = &rigidbody;
+    body.slot = slot;
+    body.solids.clear();
+    body.triggers.clear();
+    body.massReported = false;
+    body.settings = {};
+    SyncBodySettings(body);
+    const Transform& transform = rigidbody.GetTransform();
+    body.objectPose = {transform.GetPosition(), transform.GetRotation()};
+    body.object = m_bullet->CreateObject(body.settings, {}, BodyFrame(body));
+    body.rebuild = true;
+    m_bullet->SetLinearVelocity(body.object, rigidbody.m_pendingVelocity);
+    m_bullet->SetAngularVelocity(body.object, rigidbody.m_pendingAngularVelocity);
+    rigidbody.m_pendingVelocity = glm::vec3(0.0f);
+    rigidbody.m_pendingAngularVelocity = glm::vec3(0.0f);
+    rigidbody.m_registration.Set(m_world, slot, body.generation);
+    ++m_bodyCount;
+}
+
+void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
+    BodyRecord* body = Find(rigidbody);
+    if (!body) return;
+    // Its colliders become scenery or ride another body, from the next step on.
+    for (const std::vector<std::uint32_t>* attached : {&body->solids, &body->triggers})
+        for (std::uint32_t slot : *attached) {
+            ColliderRecord& collider = *m_colliders[slot];
+            if (collider.object.IsValid()) m_bullet->DestroyObject(collider.object);
+            collider.object = {};
+            collider.placed = false;
+            collider.body = -1;
+        }
+    m_bullet->DestroyObject(body->object);
+    body->component = nullptr;
+    body->object = {};
+    ++body->generation;
+    m_freeBodies.push_back(body->slot);
+    rigidbody.m_registration.Clear();
+    --m_bodyCount;
+}
+
+void PhysicsRegistry::Add(Collider& collider) {
+    if (collider.m_registration.world) return;
+    const std::uint32_t slot = TakeSlot(m_colliders, m_freeColliders);
+    ColliderRecord& record = *m_colliders[slot];
+    record.component = &collider;
+    record.slot = slot;
+    record.serial = m_nextSerial++;
+    record.placed = false;
+    record.body = -1;
+    record.object = {};
+    record.shapeReported = false;
+    collider.m_registration.Set(m_world, slot, record.generation);
+    ++m_colliderCount;
+}
+
+void PhysicsRegistry::Remove(Collider& collider) {
+    ColliderRecord* record = Find(collider);
+    if (!record) return;
+    if (record->placed) Detach(*record);
+    record->component = nullptr;
+    ++record->generation;
+    m_freeColliders.push_back(record->slot);
+    collider.m_registration.Clear();
+    --m_colliderCount;
+}
+
+PhysicsRegistry::BodyRecord* PhysicsRegistry::Find(const Rigidbody& rigidbody) const {
+    const PhysicsRegistration& r = rigidbody.m_registration;
+    if (r.world != m_world || r.slot >= m_bodies.size()) return nullptr;
+    BodyRecord* body = m_bodies[r.slot].get();
+    return body->component == &rigidbody && body->generation == r.generation ? body : nullptr;
+}
+
+PhysicsRegistry::ColliderRecord* PhysicsRegistry::Find(const Collider& collider) const {
+    const PhysicsRegistration& r = collider.m_registration;
+    if (r.world != m_world || r.slot >= m_colliders.size()) return nullptr;
+    ColliderRecord* record = m_colliders[r.slot].get();
+    return record->component == &collider && record->generation == r.generation ? record : nullptr;
+}
+
+PhysicsRegistry::ColliderRecord* PhysicsRegistry::Find(const OverlapTracker::ColliderKey& key) const {
+    if (key.slot >= m_colliders.size()) return nullptr;
+    ColliderRecord* record = m_colliders[key.slot].get();
+    return record->component && record->generation == key.generation ? record : nullptr;
+}
+
+Rigidbody* PhysicsRegistry::NearestBody(const Collider& collider) const {
+    const std::int32_t slot = NearestBodySlot(collider);
+    return slot >= 0 ? m_bodies[static_cast<std::size_t>(slot)]->component : nullptr;
+}
+
+std::int32_t PhysicsRegistry::NearestBodySlot(const Collider& collider) const {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->GetParent())
+        for (const auto& component : t->GetGameObject().Components())
+            if (const auto* rigidbody = dynamic_cast<const Rigidbody*>(component.get()))
+                if (const BodyRecord* body = Find(*rigidbody)) return static_cast<std::int32_t>(body->slot);
+    return -1;
+}
+
+PhysicsRegistry::ColliderRecord* PhysicsRegistry::Resolve(std::uint32_t user, int child) const {
+    std::uint32_t slot = user;
+    if (user & kBodyUser) {
+        const std::uint32_t bodySlot = user & ~kBodyUser;
+        if (bodySlot >= m_bodies.size() || !m_bodies[bodySlot]->component) return nullptr;
+        const BodyRecord& body = *m_bodies[bodySlot];
+        if (child < 0 || static_cast<std::size_t>(child) >= body.solids.size()) return nullptr;
+        slot = body.solids[static_cast<std::size_t>(child)];
+    }
+    ColliderRecord* record = slot < m_colliders.size() ? m_colliders[slot].get() : nullptr;
+    return record && record->component ? record : nullptr;
+}
+
+PhysicsSide PhysicsRegistry::SideOf(const ColliderRecord& record) const {
+    PhysicsSide side;
+    side.collider = record.component;
+    if (record.body >= 0) {
+        const BodyRecord& body = *m_bodies[static_cast<std::size_t>(record.body)];
+        side.rigidbody = body.component;
+        side.velocityBefore = body.velocityBefore;
+    }
+    return side;
+}
+
+bool PhysicsRegistry::IsDynamic(const ColliderRecord& record) const {
+    return record.body >= 0 &&
+           m_bodies[static_cast<std::size_t>(record.body)]->settings.motion == BulletWorld::Motion::Dynamic;
+}
+
+// Into Bullet, before a step.
+
+void PhysicsRegistry::SyncIn() {
+    for (auto& body : m_bodies)
+        if (body->component) SyncBodySettings(*body);
+    for (auto& collider : m_colliders)
+        if (collider->component) SyncCollider(*collider);
+    for (auto& body : m_bodies) {
+        if (!body->component) continue;
+        if (body->rebuild) RebuildBody(*body);
+        SyncBodyPose(*body);
+        if (body->triggers.empty()) continue;
+        const Pose frame = m_bullet->GetPose(body->object);
+        for (std::uint32_t slot : body->triggers) {
+            const ColliderRecord& trigger = *m_colliders[slot];
+            m_bullet->SetPose(trigger.object, {frame.position + frame.rotation * trigger.local.position,
+                                               frame.rotation * trigger.local.rotation});
+        }
+    }
+}
+
+void PhysicsRegistry::RecordVelocities() {
+    for (auto& body : m_bodies)
+        if (body->component) body->velocityBefore = m_bullet->GetLinearVelocity(body->object);
+}
+
+void PhysicsRegistry::SyncBodySettings(BodyRecord& body) {
+    const Rigidbody& rigidbody = *body.component;
+    BulletWorld::ObjectSettings settings;
+    settings.motion = rigidbody.isKinematic ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic;
+    settings.mass = rigidbody.mass;
+    if (!(settings.mass > 0.0f) || !std::isfinite(settings.mass)) {
+        if (!body.massReported)
+            m_log->Error("Rigidbody on " + rigidbody.GetGameObject().Path() +
+                         ": mass must be a positive number of kg, got " + std::to_string(rigidbody.mass) +
+                         "; using 1");
+        body.massReported = true;
+        settings.mass = 1.0f;
+    } else {
+        body.massReported = false;
+    }
+    settings.gravity = rigidbody.useGravity;
+    settings.linearDamping = std::clamp(rigidbody.linearDamping, 0.0f, 1.0f);
+    settings.angularDamping = std::clamp(rigidbody.angularDamping, 0.0f, 1.0f);
+    settings.linearFactor = FreezeFactor(rigidbody.freezePosition);
+    settings.angularFactor = FreezeFactor(rigidbody.freezeRotation);
+    settings.owner = body.slot + 1;
+    settings.user = kBodyUser | body.slot;
+    const glm::vec3 centerOfMass = rigidbody.centerOfMass * glm::abs(rigidbody.GetTransform().LossyScale());
+    if (settings == body.settings && centerOfMass == body.centerOfMass) return;
+    // A rebuild places the shapes again around the (maybe new) centre of mass.
+    body.settings = settings;
+    body.centerOfMass = centerOfMass;
+    body.rebuild = true;
+}
+
+void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
+    const Collider& collider = *record.component;
+    const ColliderShape shape = collider.GetShape();
+    const bool valid = IsFinite(shape.center) && IsFinite(shape.size) && shape.size.x > 0.0f &&
+                       shape.size.y > 0.0f && shape.size.z > 0.0f;
+    if (!valid) {
+        if (record.placed) Detach(record);
+        if (!record.shapeReported)
+            m_log->Error(std::string(collider.TypeName()) + " on " + collider.GetGameObject().Path() +
+                         ": size must be positive and finite; the collider is left out");
+        record.shapeReported = true;
+        return;
+    }
+    record.shapeReported = false;
+    const std::int32_t body = NearestBodySlot(collider);
+    const glm::vec3 halfExtents = 0.5f * shape.size * glm::abs(collider.GetTransform().LossyScale());
+    if (!record.placed || body != record.body || collider.isTrigger != record.trigger ||
+        halfExtents != record.halfExtents) {
+        if (record.placed) Detach(record);
+        record.trigger = collider.isTrigger;
+        record.halfExtents = halfExtents;
+        Attach(record, body);
+        return;
+    }
+    if (body >= 0) {
+        BodyRecord& owner = *m_bodies[static_cast<std::size_t>(body)];
+        const Pose local = LocalPose(record, owner);
+        if (local != record.local) {
+            record.local = local;
+            if (!record.trigger) owner.rebuild = true;
+        }
+        return;
+    }
+    const Transform& transform = collider.GetTransform();
+    const Pose world{transform.TransformPoint(shape.center), transform.GetRotation()};
+    if (world != record.local) {
+        record.local = world;
+        m_bullet->SetPose(record.object, world);
+    }
+}
+
+Pose PhysicsRegistry::LocalPose(const ColliderRecord& record, const BodyRecord& body) const {
+    const Transform& bodyTransform = body.component->GetTransform();
+    Pose local =
+        RelativeTo(record.component->GetTransform(), bodyTransform, record.component->GetShape().center);
+    local.position = local.position * glm::abs(bodyTransform.LossyScale()) - body.centerOfMass;
+    return local;
+}
+
+void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
+    record.body = body;
+    record.placed = true;
+    const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), record.halfExtents};
+    BulletWorld::ObjectSettings settings;
+    settings.trigger = record.trigger;
+    settings.user = record.slot;
+    if (body < 0) {
+        const Transform& transform = record.component->GetTransform();
+        record.local = {transform.TransformPoint(record.component->GetShape().center),
+                        transform.GetRotation()};
+        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), record.local);
+        return;
+    }
+    BodyRecord& owner = *m_bodies[static_cast<std::size_t>(body)];
+    record.local = LocalPose(record, owner);
+    if (record.trigger) {
+        // Bullet cannot make one child of a body a sensor, so a trigger rides along as its own object.
+        settings.motion = BulletWorld::Motion::Kinematic;
+        settings.owner = owner.settings.owner;
+        const Pose frame = BodyFrame(owner);
+        record.object = m_bullet->CreateObject(settings, std::span(&box, 1),
+                                               {frame.position + frame.rotation * record.local.position,
+                                                frame.rotation * record.local.rotation});
+        owner.triggers.push_back(record.slot);
+    } else {
+        owner.solids.push_back(record.slot);
+        owner.rebuild = true;
+    }
+}
+
+void PhysicsRegistry::Detach(ColliderRecord& record) {
+    if (record.body >= 0) {
+        BodyRecord& owner = *m_bodies[static_cast<std::size_t>(record.body)];
+        if (record.trigger) {
+            std::erase(owner.triggers, record.slot);
+        } else {
+            std::erase(owner.solids, record.slot);
+            owner.rebuild = true;
+        }
+    }
+    if (record.object.IsValid()) m_bullet->DestroyObject(record.object);
+    record.object = {};
+    record.placed = false;
+    record.body = -1;
+}
+
+void PhysicsRegistry::RebuildBody(BodyRecord& body) {
+    std::vector<BulletWorld::Box> boxes;
+    boxes.reserve(body.solids.size());
+    for (std::uint32_t slot : body.solids) {
+        ColliderRecord& collider = *m_colliders[slot];
+        collider.local = LocalPose(collider, body);
+        boxes.push_back({collider.local.position, collider.local.rotation, collider.halfExtents});
+    }
+    m_bullet->RebuildObject(body.object, body.settings, boxes);
+    body.rebuild = false;
+}
+
+Pose PhysicsRegistry::BodyFrame(const BodyRecord& body) {
+    return {body.objectPose.position + body.objectPose.rotation * body.centerOfMass,
+            body.objectPose.rotation};
+}
+
+void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
+    const Transform& transform = body.component->GetTransform();
+    const Pose pose{transform.GetPosition(), transform.GetRotation()};
+    const bool moved = pose != body.objectPose;
+    body.objectPose = pose;
+    // Kinematic bodies follow their transform; a dynamic one only when something else moved it.
+    if (body.settings.motion == BulletWorld::Motion::Kinematic || moved)
+        m_bullet->SetPose(body.object, BodyFrame(body));
+}
+
+// Out of Bullet, after a step.
+
+void PhysicsRegistry::WriteBack() {
+    for (auto& body : m_bodies) {
+        if (!body->component || body->settings.motion != BulletWorld::Motion::Dynamic) continue;
+        const Pose frame = m_bullet->GetPose(body->object);
+        Transform& transform = body->component->GetTransform();
+        transform.SetRotation(frame.rotation);
+        transform.SetPosition(frame.position - frame.rotation * body->centerOfMass);
+        // What the transform now reads, so only a change made by someone else counts as a teleport.
+        body->objectPose = {transform.GetPosition(), transform.GetRotation()};
+    }
+}
+
+} // namespace citybus

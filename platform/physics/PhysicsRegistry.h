@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/bullet/BulletWorld.h"
+#include "platform/physics/OverlapTracker.h"
+#include "platform/physics/PhysicsCallbacks.h"
+#include "platform/physics/Pose.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+namespace citybus {
+
+class Collider;
+class Logger;
+class PhysicsWorld;
+class Rigidbody;
+
+/// The bodies and colliders of one world and their Bullet objects: who is registered, which
+/// body each collider rides on, and the sync of fields and transforms into Bullet before a step
+/// and of dynamic bodies back out after it. Records live in slots that are reused; a slot's
+/// generation tells a stale key from a live one.
+class PhysicsRegistry {
+public:
+    struct BodyRecord {
+        Rigidbody* component = nullptr;
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        BulletWorld::Id object;
+        BulletWorld::ObjectSettings settings; ///< as Bullet has them
+        glm::vec3 centerOfMass{0.0f};         ///< m, scaled, in the object's space, as Bullet has it
+        std::vector<std::uint32_t> solids;    ///< collider slots, in the order of the shape's children
+        std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
+        bool rebuild = true;
+        bool massReported = false;
+        Pose objectPose;                ///< the transform as written after a step or read before it
+        glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
+    };
+
+    struct ColliderRecord {
+        Collider* component = nullptr;
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        std::uint32_t serial = 0; ///< grows with each registration: older colliders sort first
+        bool placed = false;      ///< has its shape in Bullet
+        std::int32_t body = -1;   ///< the body slot it rides on; -1 for static scenery
+        bool trigger = false;
+        glm::vec3 halfExtents{0.0f};
+        Pose local;             ///< in the body's frame (centre of mass) when attached, else world
+        BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
+        bool shapeReported = false;
+
+        OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
+    };
+
+    PhysicsRegistry(PhysicsWorld& world, BulletWorld& bullet, Logger& log);
+    PhysicsRegistry(const PhysicsRegistry&) = delete;
+    PhysicsRegistry& operator=(const PhysicsRegistry&) = delete;
+    ~PhysicsRegistry();
+
+    void Add(Rigidbody& rigidbody);
+    void Remove(Rigidbody& rigidbody);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+    BodyRecord* Find(const Rigidbody& rigidbody) const;
+    ColliderRecord* Find(const Collider& collider) const;
+    ColliderRecord* Find(const OverlapTracker::ColliderKey& key) const;
+    /// The nearest registered body on the collider's object or above it.
+    Rigidbody* NearestBody(const Collider& collider) const;
+    /// The collider behind a Bullet object's user value and shape child.
+    ColliderRecord* Resolve(std::uint32_t user, int child) const;
+    PhysicsSide SideOf(const ColliderRecord& record) const;
+    bool IsDynamic(const ColliderRecord& record) const;
+
+    /// Takes up changes to fields, hierarchy and transforms.
+    void SyncIn();
+    void RecordVelocities();
+    /// Dynamic bodies write their transforms.
+    void WriteBack();
+
+    std::size_t BodyCount() const { return m_bodyCount; }
+    std::size_t ColliderCount() const { return m_colliderCount; }
+
+private:
+    std::int32_t NearestBodySlot(const Collider& collider) const;
+    void SyncBodySettings(BodyRecord& body);
+    void SyncCollider(ColliderRecord& record);
+    void Attach(ColliderRecord& record, std::int32_t body);
+    void Detach(ColliderRecord& record);
+    Pose LocalPose(const ColliderRecord& record, const BodyRecord& body) const;
+    void RebuildBody(BodyRecord& body);
+    void SyncBodyPose(BodyRecord& body);
+    static Pose BodyFrame(const BodyRecord& body);
+
+    PhysicsWorld* m_world;
+    BulletWorld* m_bullet;
+    Logger* m_log;
+    std::vector<std::unique_ptr<BodyRecord>> m_bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
+    std::vector<std::uint32_t> m_freeBodies;
+    std::vector<std::uint32_t> m_freeColliders;
+    std::uint32_t m_nextSerial = 1;
+    std::size_t m_bodyCount = 0;
+    std::size_t m_colliderCount = 0;
+};
+
+} // namespace citybus

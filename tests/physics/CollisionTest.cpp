@@ -1,0 +1,120 @@
+#include "tests/physics/PhysicsTestScene.h"
+
+#include <glm/geometric.hpp>
+
+namespace citybus::test {
+namespace {
+
+TEST_F(PhysicsTest, CollisionEnterReportsTheSpeedJustBeforeTheImpact) {
+    CreateGround(scene(), {});
+    GameObject& crate = Body("Crate", {10, 5.0f, 10}); // mid-tile, its bottom 4.5 m above the ground
+    crate.GetComponent<Rigidbody>()->mass = 20.0f;
+    Log(crate);
+    Steps(100);
+    ASSERT_EQ(collisions.size(), 1u); // resting afterwards is no new collision
+    const Collision& hit = collisions[0];
+    // sqrt(2 g h) for 4.5 m is 9.40 m/s; the solver has stopped the box by the time we hear of it.
+    EXPECT_NEAR(glm::length(hit.relativeVelocity), 9.4f, 0.3f);
+    EXPECT_LT(hit.ownVelocity.y, -9.0f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(hit.gameObject->GetName().rfind("Tile", 0), 0u);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts[0].normal.y, 1.0f, 1e-3f); // from the ground toward the crate
+    EXPECT_NEAR(crate.GetTransform().GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, BothSidesOfAHitHearItWithVelocitiesSeenFromThemselves) {
+    GameObject& left = Body("Left", {-2, 0, 0});
+    GameObject& right = Body("Right", {2, 0, 0});
+    for (GameObject* object : {&left, &right}) {
+        object->GetComponent<Rigidbody>()->useGravity = false;
+        Log(*object);
+    }
+    left.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    right.GetComponent<Rigidbody>()->SetVelocity({-3, 0, 0});
+    Steps(40);
+    ASSERT_EQ(collisions.size(), 2u);
+    EXPECT_EQ(collisions[0].gameObject, &right); // Left is older: it hears first
+    EXPECT_NEAR(collisions[0].relativeVelocity.x, 8.0f, 1e-3f);
+    EXPECT_EQ(collisions[1].rigidbody, left.GetComponent<Rigidbody>());
+    EXPECT_NEAR(collisions[1].relativeVelocity.x, -8.0f, 1e-3f);
+    EXPECT_NEAR(collisions[1].contacts[0].normal.x, 1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BodiesFollowOrDriveTheirTransforms) {
+    CreateGround(scene(), {});
+    GameObject& dynamic = Body("Dynamic", {0, 3, 0});
+    GameObject& kinematic = Body("Kinematic", {5, 3, 0}, true);
+    Steps(60);
+    EXPECT_NEAR(dynamic.GetTransform().GetPosition().y, 0.5f, 0.05f);      // fell and rests
+    EXPECT_EQ(kinematic.GetTransform().GetPosition(), glm::vec3(5, 3, 0)); // no gravity on it
+
+    // Someone moves the transforms: the dynamic body is teleported, the kinematic one follows
+    // and reports the speed it moved at.
+    dynamic.GetTransform().SetPosition({0, 10, 0});
+    kinematic.GetTransform().SetPosition({5.2f, 3, 0});
+    Steps(1);
+    EXPECT_GT(dynamic.GetTransform().GetPosition().y, 9.9f);
+    EXPECT_NEAR(kinematic.GetComponent<Rigidbody>()->GetVelocity().x, 10.0f, 1e-3f);
+
+    // Released, the kinematic body falls; held again, it stays where the transform is.
+    kinematic.GetComponent<Rigidbody>()->isKinematic = false;
+    Steps(10);
+    EXPECT_LT(kinematic.GetTransform().GetPosition().y, 2.9f);
+    kinematic.GetComponent<Rigidbody>()->isKinematic = true;
+    const glm::vec3 held = kinematic.GetTransform().GetPosition();
+    Steps(10);
+    EXPECT_EQ(kinematic.GetTransform().GetPosition(), held);
+    EXPECT_EQ(kinematic.GetComponent<Rigidbody>()->GetVelocity(), glm::vec3(0.0f));
+}
+
+// Passengers are cloned from the scene's: a clone must be a body of its own, not the original's.
+TEST_F(PhysicsTest, AClonedBodyIsSimulatedOnItsOwn) {
+    CreateGround(scene(), {});
+    GameObject& original = Body("Passenger", {10, 0.5f, 10});
+    original.GetComponent<Rigidbody>()->isKinematic = true;
+    GameObject& clone = scene().Instantiate(original, glm::vec3(20, 5, 10), glm::quat(1, 0, 0, 0));
+    clone.GetComponent<Rigidbody>()->isKinematic = false;
+    Log(clone);
+    scene().Destroy(original);
+    Steps(100);
+    EXPECT_EQ(world().BodyCount(), 1u);
+    EXPECT_EQ(Count("Passenger(Clone):Hit:"), 1);
+    EXPECT_NEAR(clone.GetTransform().GetPosition().y, 0.5f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestSolidAndTriggersOnlyWhenAsked) {
+    Trigger("Volume", {0, 0, 3}, {2, 2, 2});
+    GameObject& wall = Box("Wall", {0, 0, 6}, {2, 2, 1});
+    GameObject& body = Body("Crate", {0, 0, 10}, true);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Volume");
+    ASSERT_TRUE(world().Raycast({0, 0, 8}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, body.GetComponent<Rigidbody>());
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 5.0f, hit));
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit)); // no direction, no ray
+}
+
+TEST_F(PhysicsTest, BadSizesAndMassesAreLoggedAndNothingBreaks) {
+    GameObject& flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
+    GameObject& crate = Body("Crate", {0, 10, 0});
+    crate.GetComponent<Rigidbody>()->mass = -3.0f;
+    Steps(10);
+    EXPECT_TRUE(Logged("BoxCollider on Flat: size must be positive and finite; the collider is left out"));
+    EXPECT_EQ(app.GetLog().CountStartingWith("Rigidbody on Crate: mass must be a positive number of kg"), 1);
+    EXPECT_LT(crate.GetTransform().GetPosition().y, 10.0f); // still simulated, as 1 kg
+    RaycastHit hit;
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    // Fixed in place: it takes part from the next step on.
+    flat.GetComponent<BoxCollider>()->size = {2, 2, 2};
+    EXPECT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+}
+
+} // namespace
+} // namespace citybus::test

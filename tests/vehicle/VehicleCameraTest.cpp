@@ -1,0 +1,61 @@
+#include "platform/vehicle/VehicleCamera.h"
+#include "tests/support/TestApp.h"
+
+#include <glm/geometric.hpp>
+
+namespace citybus::test {
+namespace {
+
+class VehicleCameraTest : public TestApp {
+protected:
+    void SetUp() override {
+        BuildEmpty();
+        target = &Spawn("Bus");
+        camera = &Spawn("VehicleCam").AddComponent<VehicleCamera>();
+        camera->target = target;
+    }
+    glm::vec3 Behind(float heading) const {
+        const glm::vec3 forward(std::sin(heading), 0.0f, std::cos(heading));
+        return target->GetTransform().GetPosition() - forward * camera->distance +
+               glm::vec3(0.0f, camera->height, 0.0f);
+    }
+    glm::vec3 CameraPosition() const { return camera->GetTransform().GetPosition(); }
+
+    GameObject* target = nullptr;
+    VehicleCamera* camera = nullptr;
+};
+
+TEST_F(VehicleCameraTest, StartsBehindTheTargetThenEasesAfterItAsItMovesAndTurns) {
+    StepFrames(1);
+    EXPECT_LT(glm::distance(CameraPosition(), Behind(0.0f)), 1e-4f);
+    const glm::vec3 toTarget =
+        glm::normalize(target->GetTransform().GetPosition() + glm::vec3(0, 2, 0) - CameraPosition());
+    EXPECT_GT(glm::dot(camera->GetTransform().Forward(), toTarget), 0.9999f);
+
+    // The bus jumps 10 m and turns right a quarter: one frame later the camera has only begun to follow.
+    target->GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
+    target->GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+    StepFrames(1);
+    const float gap = glm::distance(CameraPosition(), Behind(glm::radians(90.0f)));
+    EXPECT_GT(gap, 5.0f);
+    StepSeconds(4.0f);
+    EXPECT_LT(glm::distance(CameraPosition(), Behind(glm::radians(90.0f))), 0.05f);
+}
+
+TEST_F(VehicleCameraTest, DisabledItStaysWhereItIsAndEnabledAgainItJumpsBehind) {
+    StepFrames(1);
+    camera->SetEnabled(false);
+    const glm::vec3 parked = CameraPosition();
+    target->GetTransform().SetPosition({0.0f, 0.0f, 200.0f});
+    StepFrames(10);
+    EXPECT_EQ(CameraPosition(), parked);
+    camera->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_LT(glm::distance(CameraPosition(), Behind(0.0f)), 1e-3f);
+    scene().Destroy(*target); // a lost target leaves the camera alone
+    StepFrames(2);
+    EXPECT_LT(glm::distance(CameraPosition(), glm::vec3(0.0f, 5.0f, 186.0f)), 1e-3f);
+}
+
+} // namespace
+} // namespace citybus::test
