@@ -1,14 +1,20 @@
 #include "app/Game.h"
 
+#include "app/Autopilot.h"
 #include "app/DataDirectory.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/null/NullAudioBackend.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
+#include "platform/widgets/Text.h"
+#include "scenes/GameContent.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace citybus {
@@ -16,7 +22,7 @@ namespace citybus {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kDefaultHeadlessFrames = 300;
+constexpr int kAutoplayFrameLimit = 60 * 60 * 30; ///< 30 simulated minutes: a stuck autopilot gives up
 
 /// SIGINT and SIGTERM are blocked and polled once a frame, so quitting by signal goes through
 /// the same clean path as the quit button (the store is flushed) without a handler or a global.
@@ -40,20 +46,32 @@ private:
     sigset_t m_previous{};
 };
 
-void RegisterScenes(SceneManager& scenes) {
-    scenes.Register("MainMenu", [](Scene&) {});
-    scenes.Register("GamePlay", [](Scene&) {});
+void DumpUi(Scene& scene) {
+    std::cout << "scene\t" << scene.GetName() << "\n";
+    for (Text* label : scene.FindObjectsOfType<Text>())
+        if (label->IsActiveAndEnabled())
+            std::cout << label->GetGameObject().Path() << "\t" << label->text << "\n";
 }
 
 } // namespace
 
 int RunGame(const CommandLine& line) {
+    std::string error;
+    const std::string contentDir =
+        line.contentDir.empty() ? std::string(CITYBUS_CONTENT_DIR) : line.contentDir;
+    const std::optional<GameContent> content = LoadGameContent(contentDir, error);
+    if (!content) {
+        std::cerr << "citybus: bad content: " << error << std::endl;
+        return 2;
+    }
+
     const std::string dataDir = ResolveDataDirectory(line.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
     Application app;
     Logger& log = app.GetLog();
+    log.SetEchoToStderr(!line.autoplay);
     const std::string logPath = dataDir + "/citybus.log";
     if (log.OpenFile(logPath)) std::cout << "citybus: log file " << logPath << std::endl;
 
@@ -65,10 +83,15 @@ int RunGame(const CommandLine& line) {
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
     if (!line.headless) log.Warning("windowed mode is not available in this build; running headless");
-    RegisterScenes(app.GetSceneManager());
+    RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return 1;
+    NullAudioBackend audio(log);
 
-    const int frames = line.frames >= 0 ? line.frames : kDefaultHeadlessFrames;
+    std::optional<Autopilot> autopilot;
+    if (line.autoplay)
+        autopilot.emplace(app, *content, Autopilot::Plan{line.bus, line.country, line.route, 3});
+
+    const int frames = line.frames >= 0 ? line.frames : (line.autoplay ? kAutoplayFrameLimit : 300);
     SignalWatch signals;
     auto next = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames && !app.IsQuitRequested(); ++frame) {
@@ -76,13 +99,20 @@ int RunGame(const CommandLine& line) {
             log.Info("quit by signal");
             break;
         }
+        if (autopilot) autopilot->BeforeFrame();
         app.Step(kFrameSeconds);
+        audio.Update(app);
         if (!line.fast) {
             next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6f));
             std::this_thread::sleep_until(next);
         }
     }
+    if (line.dumpUi) DumpUi(app.GetScene());
     app.Flush();
+    if (autopilot) {
+        std::cout << autopilot->Summary();
+        return autopilot->PaidOut() ? 0 : 1;
+    }
     return 0;
 }
 

@@ -138,7 +138,8 @@ WorldLayout BuildWorldLayout(const WorldContent& world) {
         const float kerb = world.roadWidth * 0.5f;
         out.busStart = node + heading * kBusStartAhead + right * offset;
         out.busYaw = YawOf(heading);
-        out.driverStart = node + heading * (kBusStartAhead - 6.0f) + right * (kerb + 2.0f);
+        // Beside the parked bus, in line with its door: the intro walks the driver straight there.
+        out.driverStart = node + heading * (kBusStartAhead - 5.0f) + right * (offset + 2.2f);
         out.startStop = node + heading * kStartStopAhead + right * offset;
         out.passengerGroup = node + heading * kStartStopAhead + right * (kerb + 2.5f);
         int toll = -1;
