@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the debug and asan presets and runs every CTest test in both; fails if either fails.
+# Builds the release (optimised, with assertions and debug info) and asan presets and runs every
+# CTest test in both; fails if either fails.
 set -euo pipefail
 CITYBUS_LOG_TAG="test"
 
@@ -21,7 +22,7 @@ status=0
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-for preset in debug asan; do
+for preset in release asan; do
     if ! citybus_build "$preset"; then
         results+=("$preset: build failed")
         status=1

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/VehicleController.h"
 #include "scenes/GameContent.h"
 #include "scenes/ScenePaths.h"
 #include "state/PrefKeys.h"

@@ -1,16 +1,145 @@
+#include "menu/StoreManager.h"
+#include "platform/TextFormat.h"
+#include "platform/widgets/Text.h"
+#include "play/GameManager.h"
+#include "play/Timer.h"
+#include "scenes/WorldBuilder.h"
 #include "tests/e2e/AutoplayHarness.h"
+
+#include <cmath>
 
 namespace citybus::test {
 namespace {
 
-class Autoplay : public AutoplayHarness {};
+class Autoplay : public AutoplayHarness {
+protected:
+    /// Steps frames until `done` holds, at most `maxSeconds`; the autopilot acts before each.
+    template <class Done> bool PlayUntil(Autopilot& pilot, float maxSeconds, Done done) {
+        const int frames = static_cast<int>(maxSeconds / kFrame);
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            pilot.BeforeFrame();
+            app.Step(kFrame);
+        }
+        return done();
+    }
+    bool Shown(const char* path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    }
+    int Amount(const std::string& label) {
+        GameObject* object = app.GetScene().FindByPath(std::string(paths::kComplete) + "/" + label, true);
+        const std::string text = object->GetComponent<Text>()->text; // "$ 300"
+        return std::stoi(text.substr(2));
+    }
+    int Cash() { return app.GetPrefs().GetInt(keys::kTotalCash); }
+};
 
-TEST_F(Autoplay, FreshInstallationPlaysOneRouteToItsPayout) {
+TEST_F(Autoplay, FreshInstallationPaysFareComfortAndTimeBonusIntoTheMenuCash) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
-    const bool finished = Play(pilot, 900.0f);
-    EXPECT_TRUE(finished) << State();
-    EXPECT_TRUE(pilot.PaidOut()) << State() << "\n" << pilot.Summary();
+    // Stop the first time the success panel is up, and check its amounts against the payout rule.
+    ASSERT_TRUE(PlayUntil(pilot, 900.0f, [&] { return Shown(paths::kComplete); })) << State();
+    auto* manager = app.GetScene().FindObjectOfType<GameManager>();
+    auto* timer = app.GetScene().FindObjectOfType<Timer>();
+    auto* bus = app.GetScene().FindWithTag("Player")->GetComponent<PlayerController>();
+    const int fare = Amount("Fare");
+    EXPECT_EQ(fare, content->content.catalogue.lists[1].cities[1].routes[0].fare)
+        << "England, city 2, route 1";
+    EXPECT_EQ(Amount("Comfort"), static_cast<int>(std::floor(bus->pessengerComfort * 1.75f)));
+    EXPECT_EQ(Amount("TimeBonus"), static_cast<int>(std::floor(timer->RemainingTime * 2.0f)));
+    EXPECT_GT(timer->RemainingTime, 0.0f);
+    const int payout = Amount("Total");
+    EXPECT_EQ(payout, fare + Amount("Comfort") + Amount("TimeBonus"));
+    EXPECT_EQ(manager->totalRevenueMoney, payout);
+
+    // Home: the menu's cash label shows the start cash plus the payout less one toll.
+    ASSERT_TRUE(Play(pilot, 60.0f)) << State();
+    EXPECT_TRUE(pilot.PaidOut());
+    EXPECT_EQ(Cash(), 10000 + payout - 50);
+    const std::string menuCash = app.GetScene().FindByPath(paths::kMenuCash)->GetComponent<Text>()->text;
+    EXPECT_EQ(menuCash, FormatGeneral(static_cast<float>(10000 + payout - 50)));
+    EXPECT_TRUE(app.IsQuitRequested());
 }
+
+TEST_F(Autoplay, CountdownRunningOutFailsAndARestartPlaysTheCityToAPayout) {
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 3, 2, 3});
+    ASSERT_TRUE(PlayUntil(pilot, 600.0f, [&] { return app.GetPrefs().GetInt(keys::kRouteSelected) == 2; }))
+        << State();
+    // Park: the bus stands still after boarding until the countdown runs out.
+    auto* timer = app.GetScene().FindObjectOfType<Timer>();
+    for (int i = 0; i < 60 * 400 && !Shown(paths::kFailed); ++i)
+        app.Step(kFrame);
+    ASSERT_TRUE(Shown(paths::kFailed)) << State();
+    EXPECT_EQ(timer->RemainingTime, 0.0f);
+    ASSERT_TRUE(Play(pilot, 900.0f)) << State();
+    EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+}
+
+TEST_F(Autoplay, RammingUntilComfortIsGoneFailsAndARestartPlaysToAPayout) {
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 1, 3, 3});
+    ASSERT_TRUE(PlayUntil(pilot, 600.0f, [&] {
+        GameObject* bus = app.GetScene().FindWithTag("Player");
+        return app.GetPrefs().GetInt(keys::kRouteSelected) == 2 && bus &&
+               !bus->GetComponent<PlayerController>()->iSCutScene;
+    })) << State();
+    // A wall across the lane ahead; into it and back, again and again, until the passengers give
+    // up: forward, then a fresh brake at a standstill for reverse and back out.
+    GameObject* bus = app.GetScene().FindWithTag("Player");
+    const Transform& at = bus->GetTransform();
+    GameObject& wall =
+        MakeBlock(app.GetScene(), "Wall", at.GetPosition() + at.Forward() * 30.0f + glm::vec3(0, 2, 0),
+                  {14, 4, 2}, "building", true, nullptr);
+    wall.GetTransform().SetRotation(at.GetRotation());
+    auto* vehicle = bus->GetComponent<VehicleController>();
+    bool forward = true;
+    int goalFrames = 0;
+    bool pressedLast = false;
+    for (int i = 0; i < 60 * 600 && !Shown(paths::kFailed); ++i, ++goalFrames) {
+        const bool inDrive = vehicle->GetDriveDirection() == 1;
+        const float speed = vehicle->GetSpeedKmh() / 3.6f;
+        if (goalFrames > (forward ? 300 : 200) || (forward && inDrive && goalFrames > 90 && speed < 0.5f)) {
+            forward = !forward;
+            goalFrames = 0;
+        }
+        vehicle->input = {};
+        vehicle->input.steer = 0.0f;
+        // The pedal the gearbox points with moves the bus; the other brakes it, and pressed anew at
+        // a standstill swaps the way.
+        const bool rightWay = forward == inDrive;
+        bool press = true;
+        if (!rightWay && speed < 0.3f) press = !pressedLast;
+        const bool useThrottle = forward;
+        if (press) (useThrottle ? vehicle->input.throttle : vehicle->input.brake) = 1.0f;
+        pressedLast = press;
+        app.Step(kFrame);
+    }
+    ASSERT_TRUE(Shown(paths::kFailed)) << State();
+    EXPECT_LE(bus->GetComponent<PlayerController>()->pessengerComfort, 0.0f);
+    app.GetScene().Destroy(wall);
+    ASSERT_TRUE(Play(pilot, 900.0f)) << State();
+    EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+}
+
+TEST_F(Autoplay, WithEnoughCashBusOneIsBoughtChosenAndDriven) {
+    app.GetPrefs().SetInt(keys::kTotalCash, 20000);
+    Autopilot pilot(app, *content, Autopilot::Plan{1, 4, 3, 1});
+    ASSERT_TRUE(Play(pilot, 900.0f)) << State();
+    EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+    EXPECT_EQ(app.GetPrefs().GetInt(keys::PlayerLockKey(1)), 1);
+    EXPECT_EQ(app.GetPrefs().GetInt(keys::kSelectedPlayer), 1);
+}
+
+/// Every physical route: city n is reached through country n (1 to 4).
+class EveryRoute : public AutoplayHarness, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(EveryRoute, IsCompletedWithinItsTimeLimit) {
+    const auto [city, route] = GetParam();
+    Autopilot pilot(app, *content, Autopilot::Plan{0, city, route, 1});
+    ASSERT_TRUE(Play(pilot, 900.0f)) << State();
+    EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Map, EveryRoute, ::testing::Combine(::testing::Range(1, 5), ::testing::Range(1, 5)));
 
 } // namespace
 } // namespace citybus::test
