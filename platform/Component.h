@@ -68,6 +68,18 @@ public:
     /// Points references into a cloned hierarchy at the clones; classes with such fields override it.
     virtual void RemapReferences(const ReferenceMap&) {}
 
+    /// Which per-frame calls the class needs (bits of `FramePhase`); pure scene data answers 0 and is
+    /// left out of the frame's passes.
+    enum FramePhase : unsigned {
+        kFixedUpdatePhase = 1,
+        kUpdatePhase = 2,
+        kLateUpdatePhase = 4,
+        kGuiPhase = 8
+    };
+    virtual unsigned FramePhases() const {
+        return kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase | kGuiPhase;
+    }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

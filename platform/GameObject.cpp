@@ -6,6 +6,11 @@ namespace citybus {
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    m_tag = std::move(tag);
+    m_scene->OnTagChanged();
+}
+
 bool GameObject::IsActiveInHierarchy() const {
     for (const Transform* t = &m_transform; t; t = t->GetParent())
         if (!t->GetGameObject().m_activeSelf) return false;

@@ -47,6 +47,7 @@ void Scene::OnComponentAttached(Component& component) {
 }
 
 void Scene::OnComponentEnabledChanged(Component& component) {
+    if (!component.m_started) m_orderDirty = true; // joins the start list again
     if (m_loading || component.m_destroyQueued || !component.GetGameObject().IsActiveInHierarchy()) return;
     if (component.m_enabled && !component.m_enableCalled) {
         component.m_enableCalled = true;
@@ -104,35 +105,64 @@ void Scene::FinishLoad() {
 const std::vector<Component*>& Scene::Order() {
     if (m_orderDirty) {
         m_order.clear();
+        m_activeObjects.clear();
+        for (auto& list : m_phaseLists)
+            list.clear();
+        m_pendingStart.clear();
         for (GameObject* root : m_roots)
             BuildOrder(*root);
         m_orderDirty = false;
+        ++m_orderVersion;
     }
     return m_order;
 }
 
+const std::vector<Component*>& Scene::OfType(std::type_index type, bool (*matches)(Component*)) {
+    const std::vector<Component*>& order = Order();
+    TypeCache& cache = m_typeCache[type];
+    if (cache.version != m_orderVersion) {
+        cache.components.clear();
+        for (Component* component : order)
+            if (matches(component)) cache.components.push_back(component);
+        cache.version = m_orderVersion;
+    }
+    return cache.components;
+}
+
 void Scene::BuildOrder(GameObject& object) {
     if (!object.IsActiveSelf()) return;
-    for (const auto& component : object.m_components)
-        m_order.push_back(component.get());
+    m_activeObjects.push_back(&object);
+    for (const auto& component : object.m_components) {
+        Component* c = component.get();
+        m_order.push_back(c);
+        const unsigned phases = c->FramePhases();
+        for (unsigned i = 0; i < 4; ++i)
+            if (phases & (1u << i)) m_phaseLists[i].push_back(c);
+        if (!c->m_started) m_pendingStart.push_back(c);
+    }
     for (Transform* child : object.GetTransform().Children())
         BuildOrder(child->GetGameObject());
 }
 
 void Scene::RunPendingStarts() {
     if (m_loading) return;
-    m_phaseScratch = Order();
+    Order();
+    if (m_pendingStart.empty()) return;
+    m_phaseScratch = m_pendingStart;
     for (Component* component : m_phaseScratch) {
         if (component->m_started || component->m_destroyQueued || !component->IsActiveAndEnabled()) continue;
         component->m_started = true;
         component->Start();
     }
+    // Disabled ones wait for their enable, which rebuilds the lists.
+    if (!m_orderDirty) std::erase_if(m_pendingStart, [](Component* c) { return c->m_started; });
 }
 
 void Scene::RunPhase(Phase phase) {
     if (m_loading) return;
     // A snapshot: components added during the pass first run in a later one.
-    m_phaseScratch = Order();
+    Order();
+    m_phaseScratch = m_phaseLists[static_cast<int>(phase)];
     for (Component* component : m_phaseScratch) {
         if (!component->m_started || !component->IsActiveAndEnabled()) continue;
         switch (phase) {
@@ -236,34 +266,18 @@ void Scene::DestroyAll() {
     m_systems.clear();
 }
 
-template <class Visit> void Scene::VisitActiveObjects(Visit&& visit) const {
-    std::vector<GameObject*> stack(m_roots.rbegin(), m_roots.rend());
-    while (!stack.empty()) {
-        GameObject* object = stack.back();
-        stack.pop_back();
-        if (!object->IsActiveSelf()) continue;
-        if (!visit(*object)) return;
-        const auto& children = object->GetTransform().Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(&(*it)->GetGameObject());
-    }
-}
-
 GameObject* Scene::FindWithTag(std::string_view tag) {
-    GameObject* found = nullptr;
-    VisitActiveObjects([&](GameObject& object) {
-        if (object.CompareTag(tag)) found = &object;
-        return found == nullptr;
-    });
-    return found;
+    Order();
+    for (GameObject* object : m_activeObjects)
+        if (object->CompareTag(tag)) return object;
+    return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) {
+    Order();
     std::vector<GameObject*> found;
-    VisitActiveObjects([&](GameObject& object) {
-        if (object.CompareTag(tag)) found.push_back(&object);
-        return true;
-    });
+    for (GameObject* object : m_activeObjects)
+        if (object->CompareTag(tag)) found.push_back(object);
     return found;
 }
 

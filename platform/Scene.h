@@ -3,10 +3,13 @@
 #include "platform/GameObject.h"
 #include "platform/SceneSystem.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace citybus {
@@ -42,15 +45,16 @@ public:
 
     /// First component of a type on an active object, or null.
     template <class T> T* FindObjectOfType() {
-        for (Component* component : Order())
-            if (auto* typed = dynamic_cast<T*>(component)) return typed;
-        return nullptr;
+        const std::vector<Component*>& found =
+            OfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T> std::vector<T*> FindObjectsOfType() {
-        std::vector<T*> found;
-        for (Component* component : Order())
-            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
-        return found;
+        std::vector<T*> typed;
+        for (Component* component :
+             OfType(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }))
+            typed.push_back(static_cast<T*>(component));
+        return typed;
     }
 
     /// The scene's service of a type, created on first use.
@@ -101,9 +105,12 @@ private:
                           std::vector<Component*>& clones);
     GameObject& InstantiateWithPose(const GameObject& original, Transform* parent, const glm::vec3* position,
                                     const glm::quat* rotation);
-    template <class Visit> void VisitActiveObjects(Visit&& visit) const;
     void DestroyAll();
     const std::vector<Component*>& Order();
+    /// The components of a type on active objects, in order; kept until the hierarchy changes, as
+    /// scenes of thousands of parts are searched every frame.
+    const std::vector<Component*>& OfType(std::type_index type, bool (*matches)(Component*));
+    void OnTagChanged() { m_orderDirty = true; }
     void BuildOrder(GameObject& object);
 
     Application* m_app;
@@ -113,7 +120,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
     std::vector<Component*> m_order;
+    std::vector<GameObject*> m_activeObjects; ///< active in the hierarchy, in traversal order
+    std::uint64_t m_orderVersion = 0;
+    struct TypeCache {
+        std::uint64_t version = ~0ull;
+        std::vector<Component*> components;
+    };
+    std::unordered_map<std::type_index, TypeCache> m_typeCache;
     std::vector<Component*> m_phaseScratch;
+    std::vector<Component*> m_phaseLists[4]; ///< per phase, only the components that take part
+    std::vector<Component*> m_pendingStart;  ///< not started yet, in order
     std::vector<Ref<GameObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
     std::vector<std::unique_ptr<SceneSystem>> m_systems;

@@ -10,6 +10,7 @@ namespace citybus {
 class PanelSwitch : public ComponentOf<PanelSwitch> {
     CITYBUS_COMPONENT(PanelSwitch)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     // Scene contract.
     Ref<GameObject> show;
     Ref<GameObject> hide;

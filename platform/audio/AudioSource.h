@@ -11,6 +11,7 @@ namespace citybus {
 class AudioSource : public ComponentOf<AudioSource> {
     CITYBUS_COMPONENT(AudioSource)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     std::string clip;         ///< name of a generated clip ("menu-music", "engine", "door", …)
     bool loop = false;
     bool playOnAwake = false;

@@ -22,6 +22,7 @@ struct ColliderShape {
 /// change to its fields is taken up at the next physics step.
 class Collider : public Component {
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     /// Reports overlaps (enter, stay, exit) and stops nothing.
     bool isTrigger = false;
 

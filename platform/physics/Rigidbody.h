@@ -14,6 +14,7 @@ namespace citybus {
 class Rigidbody : public ComponentOf<Rigidbody> {
     CITYBUS_COMPONENT(Rigidbody)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     // Scene contract. Changes made at run time take effect at the next physics step.
     float mass = 1.0f; ///< kg
     bool useGravity = true;

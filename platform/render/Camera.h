@@ -15,6 +15,7 @@ namespace citybus {
 class Camera : public ComponentOf<Camera> {
     CITYBUS_COMPONENT(Camera)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     // Scene wiring.
     float fieldOfView = 60.0f;    ///< vertical, degrees (perspective)
     float nearClipPlane = 0.3f;   ///< m

@@ -20,6 +20,7 @@ enum class PrimitiveType {
 class MeshRenderer : public ComponentOf<MeshRenderer> {
     CITYBUS_COMPONENT(MeshRenderer)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     // Scene wiring.
     PrimitiveType mesh = PrimitiveType::Box;
     std::shared_ptr<Material> material; ///< shared: a clone of the object keeps the same material

@@ -14,6 +14,7 @@ namespace citybus {
 class Button : public ComponentOf<Button> {
     CITYBUS_COMPONENT(Button)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     /// Names one run-time listener, so its owner can take off only its own.
     using ListenerId = std::uint64_t;
 

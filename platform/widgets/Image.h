@@ -11,6 +11,7 @@ namespace citybus {
 class Image : public ComponentOf<Image> {
     CITYBUS_COMPONENT(Image)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     std::string sprite;
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f; ///< 0..1 of the image shown, filled left to right

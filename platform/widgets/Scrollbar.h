@@ -11,6 +11,7 @@ namespace citybus {
 class Scrollbar : public ComponentOf<Scrollbar> {
     CITYBUS_COMPONENT(Scrollbar)
 public:
+    unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     float value = 0.0f;
 
     /// Sets the value as a drag would, telling the listeners.
