@@ -319,6 +319,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, Refe
     transform.m_localPosition = original.GetTransform().m_localPosition;
     transform.m_localRotation = original.GetTransform().m_localRotation;
     transform.m_localScale = original.GetTransform().m_localScale;
+    transform.Touch();
     map[&original] = &copy;
     map[&original.GetTransform()] = &transform;
     for (const auto& component : original.m_components) {

@@ -74,6 +74,8 @@ public:
     std::size_t ObjectCount() const { return m_objects.size(); }
     /// True while a builder fills the scene: lifecycle calls wait until it is done.
     bool IsLoading() const { return m_loading; }
+    /// A fresh value for a transform that changed (see Transform::ChainStamp).
+    std::uint64_t NextTransformStamp() { return ++m_transformStamp; }
 
     enum class Phase { FixedUpdate, Update, LateUpdate, OnGUI };
     // Driven by the Application's frame.
@@ -122,6 +124,7 @@ private:
     std::vector<Component*> m_order;
     std::vector<GameObject*> m_activeObjects; ///< active in the hierarchy, in traversal order
     std::uint64_t m_orderVersion = 0;
+    std::uint64_t m_transformStamp = 0;
     struct TypeCache {
         std::uint64_t version = ~0ull;
         std::vector<Component*> components;

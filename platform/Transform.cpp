@@ -52,8 +52,11 @@ glm::vec3 Transform::GetPosition() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
+void Transform::Touch() { m_stamp = m_owner->GetScene().NextTransformStamp(); }
+
 void Transform::SetPosition(const glm::vec3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::GetRotation() const {
@@ -62,6 +65,7 @@ glm::quat Transform::GetRotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->GetRotation()) * world : world);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -72,10 +76,12 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 void Transform::Rotate(const glm::vec3& localAxis, float degrees) {
     m_localRotation =
         glm::normalize(m_localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+    Touch();
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     m_localRotation = glm::normalize(m_localRotation * QuatFromEuler(eulerDegrees));
+    Touch();
 }
 
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
@@ -137,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }
+    Touch();
     scene.OnHierarchyChanged(*m_owner, wasActive);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Object.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -30,13 +31,25 @@ public:
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
     glm::vec3 GetLocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const glm::vec3& local) { m_localPosition = local; }
+    void SetLocalPosition(const glm::vec3& local) {
+        m_localPosition = local;
+        Touch();
+    }
     glm::quat GetLocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const glm::quat& local) { m_localRotation = glm::normalize(local); }
+    void SetLocalRotation(const glm::quat& local) {
+        m_localRotation = glm::normalize(local);
+        Touch();
+    }
     glm::vec3 GetLocalEulerAngles() const { return EulerFromQuat(m_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { m_localRotation = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        m_localRotation = QuatFromEuler(degrees);
+        Touch();
+    }
     glm::vec3 GetLocalScale() const { return m_localScale; }
-    void SetLocalScale(const glm::vec3& scale) { m_localScale = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        m_localScale = scale;
+        Touch();
+    }
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     glm::vec3 Forward() const { return GetRotation() * glm::vec3(0, 0, 1); }
@@ -63,6 +76,14 @@ public:
     const std::vector<Transform*>& Children() const { return m_children; }
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// Grows whenever this transform or one above it changed: equal stamps mean the same world pose.
+    std::uint64_t ChainStamp() const {
+        std::uint64_t stamp = m_stamp;
+        for (const Transform* t = m_parent; t; t = t->m_parent)
+            stamp = stamp > t->m_stamp ? stamp : t->m_stamp;
+        return stamp;
+    }
+
     static glm::quat QuatFromEuler(const glm::vec3& degrees);
     /// Euler angles in [0, 360), the inverse of `QuatFromEuler` up to equivalence.
     static glm::vec3 EulerFromQuat(const glm::quat& rotation);
@@ -70,6 +91,7 @@ public:
 private:
     friend class Scene;
     void DetachChild(Transform* child);
+    void Touch();
 
     GameObject* m_owner;
     Transform* m_parent = nullptr;
@@ -77,6 +99,7 @@ private:
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    std::uint64_t m_stamp = 0;
 };
 
 } // namespace citybus

@@ -58,6 +58,7 @@ PhysicsRegistry::~PhysicsRegistry() {
 }
 
 void PhysicsRegistry::Add(Rigidbody& rigidbody) {
+    ++m_layout;
     if (rigidbody.m_registration.world) return;
     const std::uint32_t slot = TakeSlot(m_bodies, m_freeBodies);
     BodyRecord& body = *m_bodies[slot];
@@ -81,6 +82,7 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
 }
 
 void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
+    ++m_layout;
     BodyRecord* body = Find(rigidbody);
     if (!body) return;
     // Its colliders become scenery or ride another body, from the next step on.
@@ -102,6 +104,7 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
 }
 
 void PhysicsRegistry::Add(Collider& collider) {
+    ++m_layout;
     if (collider.m_registration.world) return;
     const std::uint32_t slot = TakeSlot(m_colliders, m_freeColliders);
     ColliderRecord& record = *m_colliders[slot];
@@ -117,6 +120,7 @@ void PhysicsRegistry::Add(Collider& collider) {
 }
 
 void PhysicsRegistry::Remove(Collider& collider) {
+    ++m_layout;
     ColliderRecord* record = Find(collider);
     if (!record) return;
     if (record->placed) Detach(*record);
@@ -248,6 +252,13 @@ void PhysicsRegistry::SyncBodySettings(BodyRecord& body) {
 void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     const Collider& collider = *record.component;
     const ColliderShape shape = collider.GetShape();
+    const std::uint64_t stamp = collider.GetTransform().ChainStamp();
+    if (record.placed && stamp == record.syncedStamp && m_layout == record.syncedLayout &&
+        shape == record.syncedShape && collider.isTrigger == record.trigger)
+        return;
+    record.syncedStamp = stamp;
+    record.syncedLayout = m_layout;
+    record.syncedShape = shape;
     const bool valid = IsFinite(shape.center) && IsFinite(shape.size) && shape.size.x > 0.0f &&
                        shape.size.y > 0.0f && shape.size.z > 0.0f;
     if (!valid) {

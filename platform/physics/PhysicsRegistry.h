@@ -3,6 +3,7 @@
 #include "platform/bullet/BulletWorld.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/PhysicsCallbacks.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Pose.h"
 
 #include <cstddef>
@@ -51,6 +52,10 @@ public:
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
         bool shapeReported = false;
+        // What the last sync saw; unchanged, the collider is skipped (most are still scenery).
+        std::uint64_t syncedStamp = ~0ull;
+        std::uint64_t syncedLayout = ~0ull;
+        ColliderShape syncedShape;
 
         OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
     };
@@ -85,6 +90,7 @@ public:
     std::size_t ColliderCount() const { return m_colliderCount; }
 
 private:
+    std::uint64_t m_layout = 0; ///< grows when a body or collider joins or leaves
     std::int32_t NearestBodySlot(const Collider& collider) const;
     void SyncBodySettings(BodyRecord& body);
     void SyncCollider(ColliderRecord& record);
