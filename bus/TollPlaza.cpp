@@ -75,6 +75,15 @@ void TollPlaza::PayTollPlaza() {
     StartCoroutine(DownBarrier(), "DownBarrier");
 }
 
+void TollPlaza::ReleaseHold() {
+    if (!m_payListener) return;
+    Paytoll->RemoveListener(m_payListener);
+    m_payListener = 0;
+    if (gameManager && gameManager->TollPlazaPanel) gameManager->TollPlazaPanel->SetActive(false);
+    if (Rigidbody* held = Hold().rigidbody.Get()) held->isKinematic = false;
+    Hold().rigidbody = nullptr;
+}
+
 Routine TollPlaza::DownBarrier() {
     co_await WaitForSeconds(kBarrierDownDelay);
     Barrieranimator->SetTrigger(BarrierGraph::kDown);

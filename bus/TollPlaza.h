@@ -40,6 +40,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 
     void PayTollPlaza();
+    /// A restart while this plaza holds the bus: lets it go unpaid, with the panel closed.
+    void ReleaseHold();
 
 private:
     Routine DownBarrier();

@@ -2,6 +2,7 @@
 
 #include "ads/ADSManager.h"
 #include "bus/PlayerController.h"
+#include "bus/TollPlaza.h"
 #include "platform/Application.h"
 #include "platform/Assert.h"
 #include "platform/Scene.h"
@@ -183,6 +184,9 @@ void GameManager::OnClickRestart() {
     });
     Bus().pessengerComfort = kFullComfort;
     Countdown().isTimeStart = false;
+    // A bus held at a toll plaza is let go, or it would stay stuck after the restart.
+    for (TollPlaza* plaza : GetScene().FindObjectsOfType<TollPlaza>())
+        plaza->ReleaseHold();
     Player->SetActive(false);
     MainCanvus->SetActive(true);
     prefs.SetInt(keys::kRouteSelected, 0);

@@ -223,3 +223,21 @@ INSTANTIATE_TEST_SUITE_P(PressAfter, TwoPlazasTest, ::testing::Values(1.0f, 19.0
 
 } // namespace
 } // namespace citybus::test
+
+namespace citybus::test {
+namespace {
+
+TEST_F(TollPlazaTest, ARestartWhileHeldLetsTheBusGoAndLeavesNoPayListener) {
+    SetCash(100);
+    MoveTo("Bus", {0, 0, 0});
+    ASSERT_TRUE(Held());
+    plazaA->ReleaseHold();
+    EXPECT_FALSE(busBody->isKinematic);
+    EXPECT_FALSE(panel->IsActiveSelf());
+    EXPECT_EQ(pay->RuntimeListenerCount(), 0u);
+    EXPECT_FALSE(app.Slot<TollPlazaHold>().rigidbody);
+    EXPECT_EQ(Cash(), 100) << "nothing is charged";
+}
+
+} // namespace
+} // namespace citybus::test
