@@ -52,7 +52,7 @@ void FrameMidRoute(benchmark::State& state) {
     state.counters["x real time"] =
         benchmark::Counter(kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(FrameMidRoute)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(FrameMidRoute)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 // The whole loop of a fresh installation, menu to payout and back.
 void WholeLoop(benchmark::State& state) {

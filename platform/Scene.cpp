@@ -266,20 +266,26 @@ void Scene::DestroyAll() {
     m_systems.clear();
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) {
+const std::vector<GameObject*>& Scene::WithTag(std::string_view tag) {
     Order();
-    for (GameObject* object : m_activeObjects)
-        if (object->CompareTag(tag)) return object;
-    return nullptr;
+    auto it = m_tagCache.find(std::string(tag));
+    if (it == m_tagCache.end()) it = m_tagCache.emplace(std::string(tag), TagCache{}).first;
+    TagCache& cache = it->second;
+    if (cache.version != m_orderVersion) {
+        cache.objects.clear();
+        for (GameObject* object : m_activeObjects)
+            if (object->CompareTag(tag)) cache.objects.push_back(object);
+        cache.version = m_orderVersion;
+    }
+    return cache.objects;
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) {
-    Order();
-    std::vector<GameObject*> found;
-    for (GameObject* object : m_activeObjects)
-        if (object->CompareTag(tag)) found.push_back(object);
-    return found;
+GameObject* Scene::FindWithTag(std::string_view tag) {
+    const std::vector<GameObject*>& found = WithTag(tag);
+    return found.empty() ? nullptr : found.front();
 }
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) { return WithTag(tag); }
 
 GameObject* Scene::FindByPath(std::string_view path, bool includeInactive) const {
     const std::vector<GameObject*>* level = &m_roots;

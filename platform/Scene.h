@@ -130,6 +130,12 @@ private:
         std::vector<Component*> components;
     };
     std::unordered_map<std::type_index, TypeCache> m_typeCache;
+    struct TagCache {
+        std::uint64_t version = ~0ull;
+        std::vector<GameObject*> objects;
+    };
+    std::unordered_map<std::string, TagCache> m_tagCache;
+    const std::vector<GameObject*>& WithTag(std::string_view tag);
     std::vector<Component*> m_phaseScratch;
     std::vector<Component*> m_phaseLists[4]; ///< per phase, only the components that take part
     std::vector<Component*> m_pendingStart;  ///< not started yet, in order
