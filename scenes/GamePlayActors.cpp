@@ -196,7 +196,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
             Rigidbody& carrier = point.AddComponent<Rigidbody>();
             carrier.isKinematic = true;
             carrier.useGravity = false;
-            Volume(point, {1.0f, 1.8f, 1.0f});
+            Volume(point, {1.0f, 1.8f, 1.0f}, {0.0f, 0.9f, 0.0f});
             player.wayPointsList.emplace_back(&point.GetTransform());
         }
         GameObject& seats = scene.CreateObject("Seats", &bus.GetTransform());
@@ -269,6 +269,8 @@ GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passenge
         Rigidbody& body = person.AddComponent<Rigidbody>();
         body.mass = 70.0f;
         body.freezeRotation = glm::bvec3(true);
+        // Walkers never leave the ground plane, even while their box is a trigger.
+        body.freezePosition = glm::bvec3(false, true, false);
         BoxCollider& box = person.AddComponent<BoxCollider>();
         box.size = {0.5f, 1.8f, 0.4f};
         box.center = {0, 0.9f, 0};
