@@ -185,9 +185,11 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         // volume so it rides along with the bus without joining the bus's own shape.
         const float side = kBusWidth * 0.5f;
         const float door = kBusLength * 0.5f - 1.5f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.9f, door}, {side + 0.3f, 0.9f, door},
-                                   {0.0f, 0.9f, door - 0.6f}, {0.0f, 0.9f, door - 2.6f},
-                                   {0.0f, 0.9f, door - 4.6f}, {0.0f, 0.9f, door - 6.6f}};
+        // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
+        const float aisle = kWheelRadius + 0.05f;
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door}, {side + 0.3f, 0.0f, door},
+                                   {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
+                                   {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());
         for (int w = 0; w < 6; ++w) {
             GameObject& point = scene.CreateObject("WayPoint" + std::to_string(w), &points.GetTransform());
