@@ -2,9 +2,12 @@
 
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
+#include "app/PlayerControls.h"
+#include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/null/NullAudioBackend.h"
+#include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
@@ -82,29 +85,60 @@ int RunGame(const CommandLine& line) {
     }
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
-    if (!line.headless) log.Warning("windowed mode is not available in this build; running headless");
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return 1;
-    NullAudioBackend audio(log);
 
     std::optional<Autopilot> autopilot;
     if (line.autoplay)
         autopilot.emplace(app, *content, Autopilot::Plan{line.bus, line.country, line.route, 3});
-
-    const int frames = line.frames >= 0 ? line.frames : (line.autoplay ? kAutoplayFrameLimit : 300);
     SignalWatch signals;
-    auto next = std::chrono::steady_clock::now();
-    for (int frame = 0; frame < frames && !app.IsQuitRequested(); ++frame) {
-        if (signals.Raised()) {
-            log.Info("quit by signal");
-            break;
+
+    bool ranWindowed = false;
+    if (!line.headless) {
+        SdlAudioBackend sound(log);
+        WindowOptions window;
+        window.width = line.width;
+        window.height = line.height;
+        window.fullscreen = line.fullscreen;
+        window.vsync = line.vsync;
+        window.frames = line.frames;
+        window.screenshotPath = line.screenshot;
+        window.dataDir = dataDir;
+        if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
+        window.stopRequested = [&] { return signals.Raised(); };
+        window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
+        window.beforeStep = [&] {
+            if (autopilot)
+                autopilot->BeforeFrame();
+            else
+                ApplyPlayerControls(app);
+        };
+        window.afterStep = [&] { sound.Update(app); };
+        const int status = RunWindowed(app, window);
+        if (status != WindowedLoop::kExitNoWindow) {
+            ranWindowed = true;
+            if (status != WindowedLoop::kExitOk) return status;
+        } else {
+            log.Warning("no window could be opened; running headless");
         }
-        if (autopilot) autopilot->BeforeFrame();
-        app.Step(kFrameSeconds);
-        audio.Update(app);
-        if (!line.fast) {
-            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6f));
-            std::this_thread::sleep_until(next);
+    }
+
+    if (!ranWindowed) {
+        NullAudioBackend audio(log);
+        const int frames = line.frames >= 0 ? line.frames : (line.autoplay ? kAutoplayFrameLimit : 300);
+        auto next = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < frames && !app.IsQuitRequested(); ++frame) {
+            if (signals.Raised()) {
+                log.Info("quit by signal");
+                break;
+            }
+            if (autopilot) autopilot->BeforeFrame();
+            app.Step(kFrameSeconds);
+            audio.Update(app);
+            if (!line.fast) {
+                next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6f));
+                std::this_thread::sleep_until(next);
+            }
         }
     }
     if (line.dumpUi) DumpUi(app.GetScene());

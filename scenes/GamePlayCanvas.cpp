@@ -35,10 +35,10 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
     GameObject& driving = scene.CreateObject("Driving", &canvas.root->GetTransform());
     canvas.driving = &driving;
     Transform* d = &driving.GetTransform();
-    GameObject& clock = ui.Panel("Clock", d, {640, 680}, {220, 60}, "panel", kDim);
-    timer.mins = &ui.Label("Mins", &clock.GetTransform(), {600, 680}, {70, 50}, "00", 36.0f, kGold);
-    ui.Label("Colon", &clock.GetTransform(), {640, 682}, {20, 50}, ":", 36.0f, kGold);
-    timer.secs = &ui.Label("Secs", &clock.GetTransform(), {680, 680}, {70, 50}, "00", 36.0f, kGold);
+    GameObject& clock = ui.Panel("Clock", d, {640, 625}, {220, 60}, "panel", kDim);
+    timer.mins = &ui.Label("Mins", &clock.GetTransform(), {600, 625}, {70, 50}, "00", 36.0f, kGold);
+    ui.Label("Colon", &clock.GetTransform(), {640, 627}, {20, 50}, ":", 36.0f, kGold);
+    timer.secs = &ui.Label("Secs", &clock.GetTransform(), {680, 625}, {70, 50}, "00", 36.0f, kGold);
     ui.MakeButton("Pause", d, {1230, 670}, {70, 70}, "II", manager, "OnClickPause");
 
     // Gear: the scrollbar's handle flips between drive and reverse.

@@ -1,0 +1,60 @@
+#include "app/PlayerControls.h"
+
+#include "platform/Application.h"
+#include "platform/Scene.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/widgets/RectTransform.h"
+#include "scenes/ScenePaths.h"
+
+#include <algorithm>
+#include <string>
+
+namespace citybus {
+
+namespace {
+
+/// Whether any held pointer is on the on-screen control at `path`.
+bool Held(Application& app, const std::string& path) {
+    GameObject* object = app.GetScene().FindByPath(path);
+    if (!object || !object->IsActiveInHierarchy()) return false;
+    const RectTransform* rect = object->GetComponent<RectTransform>();
+    if (!rect) return false;
+    const Input& input = app.GetInput();
+    for (std::size_t i = 0; i < Input::kMaxPointers; ++i) {
+        const Pointer& pointer = input.GetPointer(i);
+        if (pointer.present && pointer.held && rect->Contains({pointer.x, pointer.y})) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ApplyPlayerControls(Application& app) {
+    if (app.GetScene().GetName() != "GamePlay") return;
+    GameObject* bus = app.GetScene().FindWithTag("Player");
+    VehicleController* vehicle = bus ? bus->GetComponent<VehicleController>() : nullptr;
+    if (!vehicle) return;
+    const Input& input = app.GetInput();
+    const std::string controls = std::string(paths::kDrivingControls) + "/Controls/";
+    VehicleInput pedals;
+    pedals.throttle = input.GetKey(Key::Up) || Held(app, controls + "Throttle") ? 1.0f : 0.0f;
+    pedals.brake =
+        input.GetKey(Key::Down) || input.GetKey(Key::Brake) || Held(app, controls + "Brake") ? 1.0f : 0.0f;
+    float steer = 0.0f;
+    if (input.GetKey(Key::Left) || Held(app, controls + "SteerLeft")) steer -= 1.0f;
+    if (input.GetKey(Key::Right) || Held(app, controls + "SteerRight")) steer += 1.0f;
+    if (input.HasGamepad()) {
+        steer += input.GetAxis(GamepadAxis::LeftX);
+        pedals.throttle = std::max(pedals.throttle, input.GetAxis(GamepadAxis::RightTrigger));
+        pedals.brake = std::max(pedals.brake, input.GetAxis(GamepadAxis::LeftTrigger));
+    }
+    pedals.steer = std::clamp(steer, -1.0f, 1.0f);
+    vehicle->input = pedals;
+}
+
+void PauseOnFocusLoss(Application& app, bool focused) {
+    if (focused || app.GetScene().GetName() != "GamePlay") return;
+    if (app.HasButton(paths::kPauseButton)) app.QueueButtonPress(paths::kPauseButton);
+}
+
+} // namespace citybus

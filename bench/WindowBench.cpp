@@ -1,0 +1,226 @@
+// Measures the windowed frontend on the render fixture: frame rate and 99th-percentile frame time
+// with many boxes and a moving camera, time from exec to the first frame shown, peak memory, and
+// CPU use while a still scene idles. Run under Xvfb, e.g.
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/window_bench
+#include "app/WindowedLoop.h"
+#include "platform/Application.h"
+#include "tests/render/RenderFixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace citybus {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// Drives the camera down the street so every frame differs.
+class Dolly : public ComponentOf<Dolly> {
+    CITYBUS_COMPONENT(Dolly)
+public:
+    void Update() override {
+        Transform& t = GetTransform();
+        t.SetPosition(t.GetPosition() + glm::vec3(0.0f, 0.0f, 8.0f * GetApp().GetTime().GetDeltaTime()));
+    }
+};
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+/// Parts of the fixture a run can leave out, to see what each costs.
+struct Leave {
+    bool ui = false;
+    bool minimap = false;
+};
+
+void LoadFixture(Application& app, int boxes, bool moving, Leave leave = {}) {
+    app.GetSceneManager().Register("Fixture", [boxes, moving, leave](Scene& scene) {
+        test::BuildRenderFixture(scene, boxes);
+        if (moving) scene.FindByPath("Main Camera")->AddComponent<Dolly>();
+        if (leave.ui) scene.FindByPath("Canvas")->SetActive(false);
+        if (leave.minimap) scene.FindByPath("Minimap Camera")->SetActive(false);
+    });
+    app.LoadScene("Fixture");
+}
+
+int FrameRate(int boxes, int frames, int width, int height, std::optional<bool> shadows,
+              const std::string& screenshot, Leave leave) {
+    Application app(ApplicationOptions{1, false, false});
+    LoadFixture(app, boxes, true, leave);
+    WindowOptions options;
+    options.width = width;
+    options.height = height;
+    options.vsync = false;
+    options.shadows = shadows;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    if (!screenshot.empty()) {
+        loop.CaptureNextFrame();
+        loop.RunFrame(1.0f / 60.0f);
+        if (loop.LastCapture()) PngWriter::Write(screenshot, *loop.LastCapture());
+    }
+    std::vector<double> ms;
+    const int warmup = 30;
+    for (int i = 0; i < warmup + frames; ++i) {
+        const auto start = Clock::now();
+        loop.RunFrame(1.0f / 60.0f);
+        if (i >= warmup)
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    double total = 0.0;
+    for (double m : ms)
+        total += m;
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
+    std::printf("frames: %d boxes at %dx%d, shadows %s: %.1f fps, mean %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                boxes, width, height, shadows ? (*shadows ? "on" : "off") : "auto",
+                1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
+                ms.back());
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
+    return 0;
+}
+
+int Idle(double seconds) {
+    Application app(ApplicationOptions{1, false, false});
+    LoadFixture(app, 12, false);
+    WindowOptions options;
+    options.vsync = false;
+    Clock::time_point end;
+    double cpuStart = 0.0;
+    bool started = false;
+    // Measured after the first second, once start-up work is done.
+    options.stopRequested = [&] {
+        if (!started) {
+            started = true;
+            end = Clock::now() +
+                  std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + 1.0));
+        }
+        if (cpuStart == 0.0 && Clock::now() + std::chrono::duration<double>(seconds) >= end)
+            cpuStart = CpuSeconds();
+        return Clock::now() >= end;
+    };
+    const int status = RunWindowed(app, options);
+    const double cpu = CpuSeconds() - cpuStart;
+    std::printf("idle: %.1f%% of one core over %.0f s of a still scene (%.3f s CPU)\n", 100.0 * cpu / seconds,
+                seconds, cpu);
+    return status;
+}
+
+/// The child: a window with the fixture, one frame shown, then a line to the parent.
+int FirstFrameChild() {
+    Application app(ApplicationOptions{1, false, false});
+    LoadFixture(app, 12, false);
+    WindowOptions options;
+    options.vsync = false;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) return 1;
+    loop.RunFrame(1.0f / 60.0f);
+    std::printf("shown\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+int FirstFrame(const char* self, int runs) {
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return 1;
+        const auto start = Clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(pipeFds[1], STDOUT_FILENO);
+            close(pipeFds[0]);
+            execl(self, self, "--first-frame-child", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        char buffer[16] = {};
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
+        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (got <= 0) {
+            std::fprintf(stderr, "the child showed no frame\n");
+            return 1;
+        }
+        ms.push_back(elapsed);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("first frame: median %.1f ms from exec (best %.1f, worst %.1f, %d runs)\n", ms[ms.size() / 2],
+                ms.front(), ms.back(), runs);
+    return 0;
+}
+
+} // namespace
+} // namespace citybus
+
+int main(int argc, char** argv) {
+    int boxes = 1000, frames = 600, width = 1280, height = 720, runs = 7;
+    double idleSeconds = 10.0;
+    std::optional<bool> shadows;
+    std::string mode = "all";
+    std::string screenshot;
+    citybus::Leave leave;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : "";
+        if (arg == "--first-frame-child") return citybus::FirstFrameChild();
+        if (arg == "--boxes")
+            boxes = std::atoi(next), ++i;
+        else if (arg == "--frames")
+            frames = std::atoi(next), ++i;
+        else if (arg == "--idle-seconds")
+            idleSeconds = std::atof(next), ++i;
+        else if (arg == "--no-shadows")
+            shadows = false;
+        else if (arg == "--shadows")
+            shadows = true;
+        else if (arg == "--screenshot")
+            screenshot = next, ++i;
+        else if (arg == "--no-ui")
+            leave.ui = true;
+        else if (arg == "--no-minimap")
+            leave.minimap = true;
+        else if (arg == "--size") {
+            std::sscanf(next, "%dx%d", &width, &height);
+            ++i;
+        } else if (arg == "--mode")
+            mode = next, ++i;
+        else {
+            std::fprintf(stderr,
+                         "usage: window_bench [--mode all|fps|first-frame|idle] [--boxes N] [--frames N] "
+                         "[--size WxH] [--shadows|--no-shadows] [--idle-seconds S] [--screenshot PNG] "
+                         "[--no-ui] [--no-minimap]\n");
+            return 2;
+        }
+    }
+    int status = 0;
+    if (mode == "all" || mode == "first-frame") status |= citybus::FirstFrame(argv[0], runs);
+    if (mode == "all" || mode == "fps")
+        status |= citybus::FrameRate(boxes, frames, width, height, shadows, screenshot, leave);
+    if (mode == "all" || mode == "idle") status |= citybus::Idle(idleSeconds);
+    return status;
+}

@@ -1,0 +1,236 @@
+#include "platform/gl/GlFrameRenderer.h"
+
+#include "platform/Application.h"
+#include "platform/Scene.h"
+#include "platform/Texture2D.h"
+#include "platform/ads/AdPlatform.h"
+#include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlSceneRenderer.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/GuiPainter.h"
+#include "platform/gl/PointerRouter.h"
+#include "platform/gl/SceneDrawList.h"
+#include "platform/gl/WidgetLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <string_view>
+
+namespace citybus {
+
+namespace {
+
+constexpr float kSmallFontPixels = 24.0f;
+constexpr float kLargeFontPixels = 48.0f;
+/// GL_RENDERER names of drivers that draw on the CPU.
+constexpr std::array<std::string_view, 4> kSoftwareRasterisers{"llvmpipe", "softpipe", "SwiftShader",
+                                                               "Software Rasterizer"};
+
+template <class T> void AppendVector(FrameSignature& out, const ImVector<T>& values) {
+    out.AppendBytes(values.Data, static_cast<std::size_t>(values.Size) * sizeof(T));
+}
+
+} // namespace
+
+struct GlFrameRenderer::Impl {
+    explicit Impl(Logger& logger) : log(&logger), textures(logger) {}
+    ~Impl() {
+        // GL objects go before the context that owns the ImGui backend's.
+        scene.reset();
+        glDeleteTextures(1, &fontTexture);
+        if (context) {
+            ImGui::SetCurrentContext(context);
+            if (backend) ImGui_ImplOpenGL3_Shutdown();
+            ImGui::DestroyContext(context);
+        }
+    }
+
+    bool Start(const GlFrameRenderer::Settings& settings);
+    void ReplaceFontTexture();
+    GuiPainter::Fonts LoadFonts(const std::string& path);
+    void AppendGuiSignature(const ImDrawData& data, const GuiOverlay& overlay);
+
+    Logger* log;
+    ImGuiContext* context = nullptr;
+    GLuint fontTexture = 0;
+    bool backend = false;
+    GlTextureCache textures;
+    std::unique_ptr<GlSceneRenderer> scene;
+    std::unique_ptr<GuiPainter> painter;
+    SceneDrawList drawList;
+    WidgetLayout widgets;
+    FrameSignature signature;
+    FrameSignature lastSignature;
+};
+
+GuiPainter::Fonts GlFrameRenderer::Impl::LoadFonts(const std::string& path) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    GuiPainter::Fonts fonts;
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+        // Horizontal oversampling only where it shows: small text.
+        ImFontConfig small;
+        small.OversampleH = 2;
+        ImFontConfig large;
+        large.OversampleH = 1;
+        fonts.small = atlas.AddFontFromFileTTF(path.c_str(), kSmallFontPixels, &small);
+        fonts.large = atlas.AddFontFromFileTTF(path.c_str(), kLargeFontPixels, &large);
+    }
+    if (!fonts.small || !fonts.large) {
+        log->Warning("render: font " + path + " is missing; using Dear ImGui's built-in font");
+        atlas.Clear();
+        fonts.small = atlas.AddFontDefault();
+        fonts.large = nullptr;
+    }
+    return fonts;
+}
+
+void GlFrameRenderer::Impl::ReplaceFontTexture() {
+    // The backend uploads the glyphs as RGBA; one channel holds all they say, at a quarter of the
+    // memory. Its own texture goes, ours (white, alpha from red) takes its place, and the atlas's
+    // pixels are freed once on the GPU side.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(fontTexture)));
+    atlas.ClearTexData();
+}
+
+bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
+    context = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    painter = std::make_unique<GuiPainter>(LoadFonts(settings.fontPath));
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        log->Error("render: the Dear ImGui OpenGL backend did not start");
+        return false;
+    }
+    backend = true;
+    ReplaceFontTexture();
+    const auto text = [](GLenum name) {
+        const auto* value = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(value ? value : "?");
+    };
+    const std::string renderer = text(GL_RENDERER);
+    const bool software =
+        std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
+                    [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
+    std::string error;
+    GlSceneRenderer::Settings sceneSettings;
+    sceneSettings.shadows = settings.shadows.value_or(!software);
+    log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
+              (sceneSettings.shadows ? "" : ", no shadows"));
+    scene = GlSceneRenderer::Create(textures, sceneSettings, error);
+    if (!scene) {
+        log->Error("render: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings) {
+    auto impl = std::make_unique<Impl>(log);
+    if (!impl->Start(settings)) return nullptr;
+    return std::unique_ptr<GlFrameRenderer>(new GlFrameRenderer(std::move(impl)));
+}
+
+GlFrameRenderer::GlFrameRenderer(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+GlFrameRenderer::~GlFrameRenderer() = default;
+
+void GlFrameRenderer::Impl::AppendGuiSignature(const ImDrawData& data, const GuiOverlay& overlay) {
+    for (int i = 0; i < data.CmdListsCount; ++i) {
+        const ImDrawList& list = *data.CmdLists[i];
+        AppendVector(signature, list.VtxBuffer);
+        AppendVector(signature, list.IdxBuffer);
+        for (const ImDrawCmd& command : list.CmdBuffer) {
+            signature.Append(command.ClipRect);
+            signature.Append(command.TextureId);
+            signature.Append(command.VtxOffset);
+            signature.Append(command.IdxOffset);
+            signature.Append(command.ElemCount);
+        }
+    }
+    // An image redrawn in place keeps its texture id; its version tells the change.
+    for (const GuiOverlay::TextureDraw& draw : overlay.Draws())
+        if (draw.texture) {
+            signature.Append(draw.texture.get());
+            signature.Append(draw.texture->Version());
+        }
+}
+
+bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int width, int height,
+                           float deltaSeconds, bool force) {
+    Impl& impl = *m_impl;
+    const CanvasScale scale(width, height);
+    impl.drawList.Collect(app.GetScene(), width, height);
+    impl.widgets.Collect(app.GetScene(), scale);
+    std::vector<AdOverlay> ads;
+    if (app.HasSlot<AdPlatform>()) ads = AdPlatform::Of(app).Network().OnScreen();
+
+    ImGui::SetCurrentContext(impl.context);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DeltaTime = std::max(deltaSeconds, 1e-3f);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    impl.painter->PaintWidgets(list, impl.widgets, pointer);
+    impl.painter->PaintOverlay(list, app.GetOverlay(), impl.textures);
+    impl.painter->PaintAds(list, ads, scale);
+    ImGui::Render();
+    ImDrawData& data = *ImGui::GetDrawData();
+
+    impl.signature.Clear();
+    impl.signature.Append(width);
+    impl.signature.Append(height);
+    impl.drawList.AppendSignature(impl.signature);
+    impl.AppendGuiSignature(data, app.GetOverlay());
+    if (!force && impl.signature == impl.lastSignature) return false;
+    impl.signature.Swap(impl.lastSignature);
+
+    impl.scene->Draw(impl.drawList, width, height);
+    glViewport(0, 0, width, height);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    impl.textures.DropUnused();
+    return true;
+}
+
+RgbaImage GlFrameRenderer::ReadPixels(int width, int height) const {
+    RgbaImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width * height * 4));
+    std::vector<std::uint8_t> bottomUp(image.pixels.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+            row, image.pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    // The screen is opaque, whatever blending left in the alpha channel.
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+
+} // namespace citybus

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/gl/PngWriter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace citybus {
+
+class Application;
+class Logger;
+class PointerRouter;
+
+/// Draws a whole frame into the current OpenGL context: the scene's cameras, then the widgets,
+/// the overlay and the ads through Dear ImGui. A frame identical to the last one drawn is not
+/// drawn again, so a still menu costs almost nothing.
+class GlFrameRenderer {
+public:
+    struct Settings {
+        std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        /// Unset: on, except on a software rasteriser, where they would halve the frame rate.
+        std::optional<bool> shadows;
+    };
+
+    /// Needs a current GL 3.3 core context; null (and logged) when the renderer cannot start.
+    static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings);
+    ~GlFrameRenderer();
+    GlFrameRenderer(const GlFrameRenderer&) = delete;
+    GlFrameRenderer& operator=(const GlFrameRenderer&) = delete;
+
+    /// Builds the frame for a `width` × `height` pixel back buffer and draws it when it differs
+    /// from the last one drawn or `force` is set. Returns whether it drew.
+    bool Draw(Application& app, const PointerRouter& pointer, int width, int height, float deltaSeconds,
+              bool force);
+    /// The back buffer as drawn, rows top down.
+    RgbaImage ReadPixels(int width, int height) const;
+
+private:
+    struct Impl;
+    explicit GlFrameRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace citybus

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/gl/GlProgram.h"
+
+#include <glm/mat4x4.hpp>
+#include <string>
+
+namespace citybus {
+
+class SceneDrawList;
+struct CameraView;
+
+/// One variant of the mesh shader (textured or plain colour, with or without shadows) and the
+/// uniforms it reads.
+class GlMeshProgram {
+public:
+    bool Build(bool textured, bool shadows, std::string& error);
+    /// Uses the program and sets what stays the same for a whole view.
+    void BeginView(const SceneDrawList& list, const CameraView& view, const glm::mat4& shadowMatrix) const;
+    /// m per texture repeat; textured variants only.
+    void SetTileMetres(float metres) const;
+    void Use() const { m_program.Use(); }
+
+private:
+    GlProgram m_program;
+    GLint m_viewProjection = -1, m_eye = -1, m_viewDirection = -1, m_sunDirection = -1, m_sunColor = -1,
+          m_ambient = -1, m_fog = -1, m_fogColor = -1, m_fogRange = -1, m_tileMetres = -1, m_texture = -1,
+          m_shadowMatrix = -1, m_shadowMap = -1;
+};
+
+} // namespace citybus

@@ -1,0 +1,201 @@
+#include "platform/gl/GlSceneRenderer.h"
+
+#include "platform/gl/GlTextureCache.h"
+#include "platform/gl/SceneDrawList.h"
+#include "platform/gl/SceneShaders.h"
+#include "platform/render/TextureCatalog.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace citybus {
+
+namespace {
+
+constexpr glm::vec4 kNoCamera{0.08f, 0.08f, 0.09f, 1.0f};
+constexpr std::array<PrimitiveType, 5> kTypes{PrimitiveType::Box, PrimitiveType::Cylinder,
+                                              PrimitiveType::Plane, PrimitiveType::Quad,
+                                              PrimitiveType::Sphere};
+
+std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type); }
+bool IsOrthographic(const CameraView& view) { return view.projection[3][3] == 1.0f; }
+bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
+
+} // namespace
+
+std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& textures, Settings settings,
+                                                         std::string& error) {
+    std::unique_ptr<GlSceneRenderer> renderer(new GlSceneRenderer(textures, settings));
+    if (!renderer->Build(error)) return nullptr;
+    return renderer;
+}
+
+GlSceneRenderer::~GlSceneRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
+
+bool GlSceneRenderer::Build(std::string& error) {
+    if (!m_textured.Build(true, m_settings.shadows, error)) return false;
+    if (!m_plain.Build(false, m_settings.shadows, error)) return false;
+    if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+    if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
+    m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    m_skyViewProjection = m_sky.Uniform("uViewProjection");
+    m_skyEye = m_sky.Uniform("uEye");
+    m_skyTexture = m_sky.Uniform("uSky");
+    m_skyTint = m_sky.Uniform("uTint");
+    m_skyFog = m_sky.Uniform("uFog");
+    m_skyFogColor = m_sky.Uniform("uFogColor");
+    for (PrimitiveType type : kTypes)
+        m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
+    m_dome = std::make_unique<GlMesh>(PrimitiveMesh::Build(PrimitiveType::Sphere), false);
+    glGenBuffers(1, &m_instanceBuffer);
+    return true;
+}
+
+void GlSceneRenderer::Upload() {
+    const std::size_t bytes = m_staging.size() * sizeof(MeshInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    if (bytes > m_instanceCapacity) m_instanceCapacity = bytes + bytes / 2;
+    // A fresh store each frame lets the driver keep the last frame's copy in flight.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_staging.data());
+}
+
+void GlSceneRenderer::DrawRange(PrimitiveType mesh, const VisibleInstances::Range& range) const {
+    if (range.count == 0) return;
+    m_meshes[MeshIndex(mesh)]->DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance),
+                                             range.count);
+}
+
+void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    // Clearing costs a pass over every pixel in software: only where no camera will draw.
+    const bool covered =
+        std::any_of(list.Cameras().begin(), list.Cameras().end(),
+                    [&](const CameraView& view) { return view.viewport == glm::ivec4(0, 0, width, height); });
+    if (!covered) {
+        glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (list.Cameras().empty()) return;
+
+    // Every view's visible instances go up in one upload.
+    m_staging.clear();
+    const CameraView* main = list.MainCamera();
+    const bool shadows = m_settings.shadows && main;
+    const glm::mat4 light = shadows ? m_shadowMap.LightViewProjection(*main) : glm::mat4(1.0f);
+    if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
+    m_cameraViews.resize(list.Cameras().size());
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
+        const CameraView& view = list.Cameras()[i];
+        // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
+        const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
+        m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
+                                drawDistance);
+    }
+    Upload();
+
+    if (shadows) DrawShadowMap(list, light);
+    const glm::mat4 shadowMatrix = shadows ? GlShadowMap::TextureMatrix(light) : glm::mat4(0.0f);
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
+        DrawCamera(list, i, shadowMatrix, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+}
+
+void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {
+    m_shadowMap.Begin();
+    m_shadowDepth.Use();
+    glUniformMatrix4fv(m_lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    for (std::size_t i = 0; i < list.Batches().size(); ++i) {
+        // The light's view is not mirrored: outward faces wind counter-clockwise.
+        glFrontFace(list.Batches()[i].mirrored ? GL_CW : GL_CCW);
+        DrawRange(list.Batches()[i].mesh, m_shadowCasters.Ranges()[i]);
+    }
+    m_shadowMap.End();
+}
+
+void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
+                                 int width, int height) {
+    const CameraView& view = list.Cameras()[camera];
+    const glm::ivec4 vp = view.viewport;
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    // A scissored clear is a slow path in software; a camera filling the window needs none.
+    if (vp == glm::ivec4(0, 0, width, height)) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vp.x, vp.y, vp.z, vp.w);
+    }
+    // The sky, drawn after the opaque meshes, covers whatever they leave.
+    const bool sky = !list.skyTexture.empty();
+    glDepthMask(GL_TRUE);
+    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+    DrawBatches(list, view, m_cameraViews[camera], shadowMatrix, false);
+    if (sky) DrawSky(list, view);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(list, view, m_cameraViews[camera], shadowMatrix, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& view,
+                                  const VisibleInstances& visible, const glm::mat4& shadowMatrix,
+                                  bool transparent) {
+    const GlMeshProgram* current = nullptr;
+    for (std::size_t i = 0; i < list.Batches().size(); ++i) {
+        const DrawBatch& batch = list.Batches()[i];
+        if (batch.transparent != transparent || visible.Ranges()[i].count == 0) continue;
+        const bool plain = IsPlain(batch.texture);
+        const GlMeshProgram& program = plain ? m_plain : m_textured;
+        if (current != &program) {
+            program.BeginView(list, view, shadowMatrix);
+            current = &program;
+        }
+        if (!plain) {
+            const GlTextureCache::Entry& texture = m_textures->Named(batch.texture);
+            glBindTexture(GL_TEXTURE_2D, texture.id);
+            program.SetTileMetres(texture.tileMetres);
+        }
+        // The view's Z flip mirrors the picture, so outward faces wind clockwise on screen;
+        // a mirrored instance turns that round once more.
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        DrawRange(batch.mesh, visible.Ranges()[i]);
+    }
+    glFrontFace(GL_CCW);
+}
+
+void GlSceneRenderer::DrawSky(const SceneDrawList& list, const CameraView& view) {
+    const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
+    const glm::mat4 viewProjection = view.projection * view.view;
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE); // seen from inside
+    m_sky.Use();
+    glUniformMatrix4fv(m_skyViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m_skyEye, 1, glm::value_ptr(view.position));
+    glUniform1i(m_skyTexture, 0);
+    glUniform4fv(m_skyTint, 1, glm::value_ptr(list.skyTint));
+    glUniform1i(m_skyFog, list.fog ? 1 : 0);
+    glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
+    glBindTexture(GL_TEXTURE_2D, sky.id);
+    m_dome->Draw();
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+}
+
+} // namespace citybus

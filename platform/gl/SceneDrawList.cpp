@@ -1,0 +1,165 @@
+#include "platform/gl/SceneDrawList.h"
+
+#include "platform/Scene.h"
+#include "platform/gl/PrimitiveMesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <utility>
+
+namespace citybus {
+
+namespace {
+
+/// How far away the far side of an instance's bounding ball is. Drawing the nearest far sides
+/// first puts small near things before big ground pieces, so hidden pixels fail the depth test
+/// before they are shaded.
+float FarSide(const MeshInstance& instance, PrimitiveType type, const glm::vec3& eye) {
+    return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(type);
+}
+
+} // namespace
+
+float MeshInstance::BoundingRadius(PrimitiveType type) const {
+    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                  glm::length(glm::vec3(model[2]))});
+    return PrimitiveMesh::BoundingRadius(type) * scale;
+}
+
+void SceneDrawList::SortForDepth() {
+    const CameraView* main = MainCamera();
+    if (!main) return;
+    std::vector<std::pair<float, MeshInstance>> keyed;
+    std::vector<float> nearest(m_batches.size(), 0.0f);
+    for (std::size_t b = 0; b < m_batches.size(); ++b) {
+        DrawBatch& batch = m_batches[b];
+        keyed.clear();
+        for (const MeshInstance& instance : batch.instances)
+            keyed.emplace_back(FarSide(instance, batch.mesh, main->position), instance);
+        // Opaque near to far; blended far to near, so each blends over what is behind it.
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& c) {
+            return batch.transparent ? a.first > c.first : a.first < c.first;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            batch.instances[i] = keyed[i].second;
+        nearest[b] = batch.transparent ? -keyed.front().first : keyed.front().first;
+    }
+    std::vector<std::size_t> order(m_batches.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t c) {
+        if (m_batches[a].transparent != m_batches[c].transparent) return !m_batches[a].transparent;
+        return nearest[a] < nearest[c];
+    });
+    std::vector<DrawBatch> sorted;
+    sorted.reserve(m_batches.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(m_batches[i]));
+    m_batches = std::move(sorted);
+}
+
+DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::string& texture, bool mirrored,
+                                   bool transparent) {
+    const auto matches = [&](const DrawBatch& batch) {
+        return batch.mesh == mesh && batch.mirrored == mirrored && batch.transparent == transparent &&
+               batch.texture == texture;
+    };
+    // Neighbouring objects usually share a material.
+    if (m_lastBatch < m_batches.size() && matches(m_batches[m_lastBatch])) return m_batches[m_lastBatch];
+    auto it = std::find_if(m_batches.begin(), m_batches.end(), matches);
+    if (it == m_batches.end()) {
+        m_batches.push_back(DrawBatch{mesh, texture, mirrored, transparent, {}});
+        it = m_batches.end() - 1;
+    }
+    m_lastBatch = static_cast<std::size_t>(it - m_batches.begin());
+    return *it;
+}
+
+void SceneDrawList::Collect(Scene& scene, int width, int height) {
+    m_cameras.clear();
+    for (DrawBatch& batch : m_batches)
+        batch.instances.clear();
+
+    for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
+        if (!camera->IsEnabled()) continue;
+        const glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
+        CameraView view;
+        view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width) + 0.5f),
+                                   static_cast<int>(r.y * static_cast<float>(height) + 0.5f),
+                                   static_cast<int>(r.z * static_cast<float>(width) + 0.5f),
+                                   static_cast<int>(r.w * static_cast<float>(height) + 0.5f));
+        if (view.viewport.z <= 0 || view.viewport.w <= 0) continue;
+        view.view = camera->ViewMatrix();
+        view.projection = camera->ProjectionMatrix();
+        view.background = camera->backgroundColor;
+        view.position = camera->GetTransform().GetPosition();
+        view.forward = camera->GetTransform().Forward();
+        view.depth = camera->depth;
+        m_cameras.push_back(view);
+    }
+    std::stable_sort(m_cameras.begin(), m_cameras.end(),
+                     [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+
+    static const std::string kPlain;
+    for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->IsEnabled()) continue;
+        const Material* material = renderer->material.get();
+        const glm::vec4 color = material ? material->color : glm::vec4(1.0f);
+        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+        DrawBatch& batch =
+            BatchFor(renderer->mesh, material ? material->mainTexture : kPlain, mirrored, color.a < 1.0f);
+        batch.instances.push_back({model, color});
+    }
+    std::erase_if(m_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    // Opaque first; blended batches go over them.
+    std::stable_partition(m_batches.begin(), m_batches.end(),
+                          [](const DrawBatch& b) { return !b.transparent; });
+    SortForDepth();
+    m_lastBatch = 0;
+
+    const RenderSettings* settings = scene.FindSystem<RenderSettings>();
+    const RenderSettings defaults(scene);
+    if (!settings) settings = &defaults;
+    skyTexture = settings->skybox ? settings->skybox->mainTexture : std::string();
+    skyTint = settings->skybox ? settings->skybox->color : glm::vec4(1.0f);
+    ambient = settings->ambientLight;
+    fog = settings->fog;
+    fogColor = settings->fogColor;
+    fogStart = settings->fogStartDistance;
+    fogEnd = settings->fogEndDistance;
+}
+
+const CameraView* SceneDrawList::MainCamera() const {
+    const CameraView* main = nullptr;
+    for (const CameraView& view : m_cameras)
+        if (!main || view.viewport.z * view.viewport.w >= main->viewport.z * main->viewport.w) main = &view;
+    return main;
+}
+
+void SceneDrawList::AppendSignature(FrameSignature& out) const {
+    static_assert(sizeof(CameraView) == 2 * sizeof(glm::mat4) + sizeof(glm::ivec4) + sizeof(glm::vec4) +
+                                            2 * sizeof(glm::vec3) + sizeof(float),
+                  "CameraView must have no padding");
+    for (const CameraView& view : m_cameras)
+        out.Append(view);
+    for (const DrawBatch& batch : m_batches) {
+        out.Append(batch.mesh);
+        out.Append(batch.texture);
+        out.Append(batch.mirrored);
+        out.AppendBytes(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
+    }
+    out.Append(skyTexture);
+    out.Append(skyTint);
+    out.Append(ambient);
+    out.Append(fog);
+    out.Append(fogColor);
+    out.Append(fogStart);
+    out.Append(fogEnd);
+}
+
+} // namespace citybus

@@ -1,0 +1,219 @@
+#include "platform/sdl/SdlInput.h"
+
+#include "platform/Input.h"
+#include "platform/sdl/SdlGamepads.h"
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <array>
+#include <string>
+
+namespace citybus {
+
+namespace {
+
+struct KeyBinding {
+    SDL_Scancode scancode; ///< a place on the keyboard, whatever the layout prints on it
+    Key key;
+};
+constexpr std::array<KeyBinding, 11> kBindings{{
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_W, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_S, Key::Down},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_A, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_D, Key::Right},
+    {SDL_SCANCODE_SPACE, Key::Brake},
+    {SDL_SCANCODE_H, Key::Horn},
+    {SDL_SCANCODE_C, Key::Camera},
+}};
+
+} // namespace
+
+struct SdlInput::Impl {
+    Impl(Input& in, const SdlWindow& win) : input(&in), window(&win), gamepads(in) {}
+
+    void OnKey(const SDL_KeyboardEvent& event, WindowEvents& events);
+    void ReleaseKeys();
+    glm::vec2 MousePixels(int x, int y) const;
+    /// The pointer slot of a finger, taking a free one when it first touches; 0 when all are taken.
+    std::size_t FingerSlot(SDL_FingerID finger, bool take);
+
+    Input* input;
+    const SdlWindow* window;
+    SdlGamepads gamepads;
+    std::array<bool, kBindings.size()> held{};
+    std::array<SDL_FingerID, Input::kMaxPointers> fingers{};
+    std::array<bool, Input::kMaxPointers> fingerDown{};
+};
+
+SdlInput::SdlInput(Input& input, const SdlWindow& window) : m_impl(std::make_unique<Impl>(input, window)) {}
+SdlInput::~SdlInput() = default;
+
+void SdlInput::EnableGamepads() { m_impl->gamepads.Enable(); }
+
+glm::vec2 SdlInput::Impl::MousePixels(int x, int y) const {
+    const SdlWindow::Size points = window->WindowSize();
+    const SdlWindow::Size pixels = window->DrawableSize();
+    const float sx =
+        points.width > 0 ? static_cast<float>(pixels.width) / static_cast<float>(points.width) : 1.0f;
+    const float sy =
+        points.height > 0 ? static_cast<float>(pixels.height) / static_cast<float>(points.height) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+std::size_t SdlInput::Impl::FingerSlot(SDL_FingerID finger, bool take) {
+    for (std::size_t slot = 1; slot < fingers.size(); ++slot)
+        if (fingerDown[slot] && fingers[slot] == finger) return slot;
+    if (!take) return 0;
+    for (std::size_t slot = 1; slot < fingers.size(); ++slot)
+        if (!fingerDown[slot]) {
+            fingerDown[slot] = true;
+            fingers[slot] = finger;
+            return slot;
+        }
+    return 0;
+}
+
+void SdlInput::Impl::OnKey(const SDL_KeyboardEvent& event, WindowEvents& events) {
+    const bool down = event.type == SDL_KEYDOWN;
+    events.activity = true;
+    for (std::size_t i = 0; i < kBindings.size(); ++i)
+        if (kBindings[i].scancode == event.keysym.scancode) held[i] = down;
+    // A key pressed twice over (W and Up) stays held until both are up.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+        bool any = false;
+        for (std::size_t i = 0; i < kBindings.size(); ++i)
+            any = any || (held[i] && kBindings[i].key == static_cast<Key>(k));
+        input->SetKey(static_cast<Key>(k), any);
+    }
+    if (!down || event.repeat) return;
+    switch (event.keysym.scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: input->PressBackKey(); break;
+    case SDL_SCANCODE_F11: events.toggleFullscreen = true; break;
+    case SDL_SCANCODE_F12: events.screenshot = true; break;
+    default: break;
+    }
+}
+
+void SdlInput::Impl::ReleaseKeys() {
+    held.fill(false);
+    for (const KeyBinding& binding : kBindings)
+        input->SetKey(binding.key, false);
+}
+
+WindowEvents SdlInput::Poll() {
+    Impl& impl = *m_impl;
+    WindowEvents events;
+    SDL_Event event;
+    const auto pointer = [&](PointerEvent::Type type, std::size_t slot, glm::vec2 position) {
+        events.pointers.push_back({type, slot, position});
+        events.activity = true;
+    };
+    const auto finger = [&](const SDL_TouchFingerEvent& touch) {
+        const SdlWindow::Size size = impl.window->DrawableSize();
+        return glm::vec2(touch.x * static_cast<float>(size.width), touch.y * static_cast<float>(size.height));
+    };
+    while (SDL_PollEvent(&event)) {
+        if (impl.gamepads.Handle(event)) {
+            events.activity = true;
+            continue;
+        }
+        switch (event.type) {
+        case SDL_QUIT: events.quit = true; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: impl.OnKey(event.key, events); break;
+        case SDL_MOUSEMOTION:
+            // Touches also arrive as mouse events; the finger events carry them.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer(PointerEvent::Type::Move, 0, impl.MousePixels(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up, 0,
+                    impl.MousePixels(event.button.x, event.button.y));
+            break;
+        case SDL_FINGERDOWN:
+            if (std::size_t slot = impl.FingerSlot(event.tfinger.fingerId, true))
+                pointer(PointerEvent::Type::Down, slot, finger(event.tfinger));
+            break;
+        case SDL_FINGERMOTION:
+            if (std::size_t slot = impl.FingerSlot(event.tfinger.fingerId, false))
+                pointer(PointerEvent::Type::Move, slot, finger(event.tfinger));
+            break;
+        case SDL_FINGERUP:
+            if (std::size_t slot = impl.FingerSlot(event.tfinger.fingerId, false)) {
+                pointer(PointerEvent::Type::Up, slot, finger(event.tfinger));
+                impl.fingerDown[slot] = false;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: events.redraw = true; break;
+            case SDL_WINDOWEVENT_LEAVE: pointer(PointerEvent::Type::Leave, 0, glm::vec2(0.0f)); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                events.focus = true;
+                impl.input->SetFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // Keys let go while another window has the keyboard would stay down for ever.
+                impl.ReleaseKeys();
+                events.focus = false;
+                impl.input->SetFocus(false);
+                break;
+            default: break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return events;
+}
+
+void SdlInput::PushClick(const glm::vec2& pixel) {
+    const SdlWindow::Size points = m_impl->window->WindowSize();
+    const SdlWindow::Size pixels = m_impl->window->DrawableSize();
+    const int x =
+        pixels.width > 0
+            ? static_cast<int>(pixel.x * static_cast<float>(points.width) / static_cast<float>(pixels.width))
+            : 0;
+    const int y = pixels.height > 0 ? static_cast<int>(pixel.y * static_cast<float>(points.height) /
+                                                       static_cast<float>(pixels.height))
+                                    : 0;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = m_impl->window->Id();
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event button{};
+        button.type = type;
+        button.button.windowID = m_impl->window->Id();
+        button.button.button = SDL_BUTTON_LEFT;
+        button.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        button.button.clicks = 1;
+        button.button.x = x;
+        button.button.y = y;
+        SDL_PushEvent(&button);
+    }
+}
+
+bool SdlInput::PushKey(std::string_view keyName, bool down) {
+    const SDL_Scancode scancode = SDL_GetScancodeFromName(std::string(keyName).c_str());
+    if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = m_impl->window->Id();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    return SDL_PushEvent(&event) == 1;
+}
+
+} // namespace citybus

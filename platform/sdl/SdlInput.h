@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <glm/vec2.hpp>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace citybus {
+
+class Input;
+class SdlWindow;
+
+/// A mouse or finger event in back-buffer pixels, origin upper left, for the widget layer.
+struct PointerEvent {
+    enum class Type { Move, Down, Up, Leave };
+    Type type = Type::Move;
+    std::size_t pointer = 0; ///< 0 is the mouse, 1.. fingers (Input's pointer slots)
+    glm::vec2 position{0.0f};
+};
+
+/// What one frame's window events asked for beyond what went straight into Input.
+struct WindowEvents {
+    bool quit = false;
+    bool toggleFullscreen = false; ///< F11
+    bool screenshot = false;       ///< F12
+    bool redraw = false;           ///< exposed or resized: the picture must be drawn again
+    bool activity = false;         ///< any key, pointer or gamepad input
+    std::optional<bool> focus;     ///< the focus changed to this during the frame
+    std::vector<PointerEvent> pointers;
+};
+
+/// Reads SDL's event queue into Input: keys by what they do (arrows and WASD drive, Space
+/// brakes, H horn, C camera; Escape and Android's back are the back key), game controllers with
+/// hot-plug, and pointer events for the widget layer. Losing focus lets go of every key.
+class SdlInput {
+public:
+    SdlInput(Input& input, const SdlWindow& window);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    /// Drains the queue.
+    WindowEvents Poll();
+    /// Starts the game controller subsystem; left until after the first frame, as it scans devices.
+    void EnableGamepads();
+
+    /// Queues a real SDL mouse press and release at a back-buffer pixel (tests, demos).
+    void PushClick(const glm::vec2& windowPoint);
+    /// Queues a key press or release by SDL key name ("Up", "W", "Escape", …); false when unknown.
+    bool PushKey(std::string_view keyName, bool down);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace citybus

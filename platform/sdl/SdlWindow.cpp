@@ -1,0 +1,101 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include "platform/Logger.h"
+
+#include <SDL.h>
+
+namespace citybus {
+
+struct SdlWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool subsystem = false;
+    bool vsync = false;
+
+    ~Impl() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        if (subsystem) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, Logger& log) {
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log.Error(std::string("window: no video device (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    impl->subsystem = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    settings.width, settings.height, flags);
+    if (!impl->window) {
+        log.Error(std::string("window: cannot create it (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (!impl->context) {
+        log.Error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(impl->window, impl->context);
+    // SDL keeps the display awake by default; here that follows the game's keep-awake switch.
+    SDL_EnableScreenSaver();
+    // Without a real display (Xvfb, offscreen) the interval cannot be set; frames then run free.
+    const bool intervalSet = SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0;
+    impl->vsync = settings.vsync && intervalSet;
+    if (settings.vsync && !intervalSet)
+        log.Info(std::string("window: vsync is not available here (") + SDL_GetError() + ")");
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+SdlWindow::~SdlWindow() = default;
+
+SdlWindow::Size SdlWindow::DrawableSize() const {
+    Size size;
+    SDL_GL_GetDrawableSize(m_impl->window, &size.width, &size.height);
+    return size;
+}
+
+SdlWindow::Size SdlWindow::WindowSize() const {
+    Size size;
+    SDL_GetWindowSize(m_impl->window, &size.width, &size.height);
+    return size;
+}
+
+std::uint32_t SdlWindow::Id() const { return SDL_GetWindowID(m_impl->window); }
+
+std::string SdlWindow::Driver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+bool SdlWindow::HasVsync() const { return m_impl->vsync; }
+
+void SdlWindow::Present() { SDL_GL_SwapWindow(m_impl->window); }
+
+void SdlWindow::SetKeepAwake(bool keepAwake) {
+    if (keepAwake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+bool SdlWindow::IsFullscreen() const {
+    return (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::SetFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(m_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+} // namespace citybus

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace citybus {
+
+class Logger;
+
+struct SdlWindowSettings {
+    int width = 1280; ///< px
+    int height = 720; ///< px
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "citybus";
+};
+
+/// A resizable SDL window with an OpenGL 3.3 core context made current on this thread.
+class SdlWindow {
+public:
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
+    /// Null, with the reason logged, when there is no display or no suitable GL context.
+    static std::unique_ptr<SdlWindow> Open(const SdlWindowSettings& settings, Logger& log);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// The back buffer in pixels.
+    Size DrawableSize() const;
+    /// The window in SDL's event coordinates (points; equal to pixels unless the display scales).
+    Size WindowSize() const;
+    std::uint32_t Id() const;
+    /// The video driver in use ("x11", "wayland", "offscreen", …).
+    std::string Driver() const;
+
+    /// Whether presenting waits for the display's refresh.
+    bool HasVsync() const;
+    void Present();
+    /// Whether the screen saver and display sleep stay off while the game runs.
+    void SetKeepAwake(bool keepAwake);
+    bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen);
+
+private:
+    struct Impl;
+    explicit SdlWindow(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace citybus

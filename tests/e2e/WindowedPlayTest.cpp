@@ -1,0 +1,87 @@
+#include "app/WindowedLoop.h"
+#include "platform/gl/PngWriter.h"
+#include "tests/e2e/AutoplayHarness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+namespace citybus::test {
+namespace {
+
+/// Distinct colours among a grid of samples, coarsened so that shading noise does not count.
+std::size_t DistinctColours(const RgbaImage& image) {
+    std::set<int> colours;
+    for (int y = 0; y < image.height; y += 12)
+        for (int x = 0; x < image.width; x += 12) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            colours.insert((image.pixels[i] >> 4) << 8 | (image.pixels[i + 1] >> 4) << 4 |
+                           (image.pixels[i + 2] >> 4));
+        }
+    return colours.size();
+}
+
+class WindowedPlay : public AutoplayHarness {};
+
+// The whole loop in a real window: each screen a person passes through is saved as a picture.
+TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions options;
+    options.fixedFrameSeconds = kFrame;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
+
+    struct Screen {
+        const char* name;
+        std::function<bool()> showing;
+        bool taken = false;
+    };
+    auto shown = [this](const char* path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    };
+    auto boarding = [this] {
+        GameObject* bus = app.GetScene().FindWithTag("Player");
+        return bus && app.GetPrefs().GetInt(keys::kRouteSelected) == 2 &&
+               bus->GetComponent<PlayerController>()->iSCutScene;
+    };
+    std::vector<Screen> screens{
+        {"menu", [&] { return shown("Canvas/Menu") && !shown("Canvas/Consent"); }},
+        {"store", [&] { return shown("Canvas/Store"); }},
+        {"picker", [&] { return shown(paths::kPickerCountries); }},
+        {"route_board", [&] { return shown(paths::kRouteBoard); }},
+        {"boarding", boarding},
+        {"driving",
+         [&] {
+             return shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
+         }},
+        {"success", [&] { return shown(paths::kComplete); }},
+    };
+    const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR);
+    std::filesystem::create_directories(artifacts);
+    for (int frame = 0; frame < 60 * 600 && !pilot.Finished(); ++frame) {
+        pilot.BeforeFrame();
+        Screen* due = nullptr;
+        for (Screen& screen : screens)
+            if (!screen.taken && screen.showing()) due = &screen;
+        if (due) loop.CaptureNextFrame();
+        if (!loop.RunFrame(kFrame)) break;
+        if (due && loop.LastCapture()) {
+            due->taken = true;
+            const RgbaImage& image = *loop.LastCapture();
+            EXPECT_TRUE(
+                PngWriter::Write((artifacts / (std::string("game_") + due->name + ".png")).string(), image));
+            EXPECT_GE(DistinctColours(image), 8u) << due->name << " looks blank";
+        }
+    }
+    EXPECT_TRUE(pilot.PaidOut()) << State();
+    for (const Screen& screen : screens)
+        EXPECT_TRUE(screen.taken) << screen.name << " never shown";
+}
+
+} // namespace
+} // namespace citybus::test

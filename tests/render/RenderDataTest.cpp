@@ -1,0 +1,95 @@
+#include "platform/Input.h"
+#include "platform/gl/PrimitiveMesh.h"
+#include "platform/gl/ProceduralTexture.h"
+#include "platform/gl/SceneDrawList.h"
+#include "tests/render/RenderFixture.h"
+#include "tests/support/TestApp.h"
+
+#include <glm/geometric.hpp>
+
+namespace citybus::test {
+namespace {
+
+TEST(PrimitiveMeshTest, EveryTriangleWindsAroundItsOutwardNormal) {
+    // The renderer culls by winding: one face wound the other way would vanish on screen.
+    for (PrimitiveType type : {PrimitiveType::Box, PrimitiveType::Cylinder, PrimitiveType::Plane,
+                               PrimitiveType::Quad, PrimitiveType::Sphere}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const PrimitiveMesh mesh = PrimitiveMesh::Build(type);
+        ASSERT_EQ(mesh.indices.size() % 3, 0u);
+        int triangles = 0;
+        for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+            const MeshVertex& a = mesh.vertices.at(mesh.indices[i]);
+            const MeshVertex& b = mesh.vertices.at(mesh.indices[i + 1]);
+            const MeshVertex& c = mesh.vertices.at(mesh.indices[i + 2]);
+            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            if (glm::length(face) < 1e-6f) continue; // the sphere's poles
+            ++triangles;
+            EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << i / 3;
+        }
+        EXPECT_GT(triangles, 0);
+        for (const MeshVertex& v : mesh.vertices)
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+}
+
+TEST(ProceduralTextureTest, EveryCatalogueNameHasPixels) {
+    for (std::string_view name : TextureCatalog::Names()) {
+        const ProceduralTexture texture = ProceduralTexture::Make(name);
+        EXPECT_GT(texture.width, 0) << name;
+        EXPECT_EQ(texture.rgba.size(), static_cast<std::size_t>(texture.width * texture.height * 4)) << name;
+    }
+    EXPECT_EQ(ProceduralTexture::Make("no-such-texture").width, 0);
+}
+
+class SceneDrawListTest : public TestApp {};
+
+TEST_F(SceneDrawListTest, GathersEnabledRenderersInBatchesAndCamerasInDepthOrder) {
+    Build([](Scene& s) { BuildRenderFixture(s, 12); });
+    AddMesh(scene(), "Mirrored", PrimitiveType::Box, {0, 1, 0}, {-1, 1, 1}, nullptr);
+    scene().FindByPath("Box0")->SetActive(false);
+    scene().FindByPath("Box1")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    std::swap(scene().FindByPath("Main Camera")->GetComponent<Camera>()->depth,
+              scene().FindByPath("Minimap Camera")->GetComponent<Camera>()->depth);
+
+    SceneDrawList list;
+    list.Collect(scene(), 1280, 720);
+    std::size_t boxes = 0;
+    for (const DrawBatch& batch : list.Batches())
+        if (batch.mesh == PrimitiveType::Box && !batch.mirrored) boxes += batch.instances.size();
+    EXPECT_EQ(boxes, 1u + 12u - 2u); // the street and the boxes still shown
+    // One batch per mesh and texture, colour being per instance: ground, street, building walls,
+    // plain red and blue together, and the mirrored box apart.
+    EXPECT_EQ(list.Batches().size(), 5u);
+    EXPECT_TRUE(std::any_of(list.Batches().begin(), list.Batches().end(),
+                            [](const DrawBatch& b) { return b.mirrored; }));
+
+    ASSERT_EQ(list.Cameras().size(), 2u);
+    EXPECT_EQ(list.Cameras()[0].viewport, glm::ivec4(998, 22, 256, 216)); // the minimap now draws first
+    EXPECT_EQ(list.MainCamera(), &list.Cameras()[1]);
+    EXPECT_EQ(list.skyTexture, "sky-day");
+}
+
+TEST(InputTest, AKeyTappedBetweenFramesStillGoesDownForOneFrame) {
+    Input input;
+    input.SetKey(Key::Horn, true);
+    input.SetKey(Key::Horn, false);
+    input.LatchEdges();
+    EXPECT_TRUE(input.GetKeyDown(Key::Horn));
+    EXPECT_FALSE(input.GetKey(Key::Horn));
+    input.ClearEdges();
+    input.LatchEdges();
+    EXPECT_FALSE(input.GetKeyDown(Key::Horn));
+    // Held across frames: down once, held throughout.
+    input.SetKey(Key::Up, true);
+    input.LatchEdges();
+    EXPECT_TRUE(input.GetKeyDown(Key::Up));
+    input.ClearEdges();
+    input.SetKey(Key::Up, true);
+    input.LatchEdges();
+    EXPECT_FALSE(input.GetKeyDown(Key::Up));
+    EXPECT_TRUE(input.GetKey(Key::Up));
+}
+
+} // namespace
+} // namespace citybus::test

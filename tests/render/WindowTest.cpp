@@ -1,0 +1,189 @@
+#include "app/WindowedLoop.h"
+#include "platform/Input.h"
+#include "platform/sdl/SdlInput.h"
+#include "tests/render/RenderFixture.h"
+#include "tests/support/TestApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <tuple>
+
+namespace citybus::test {
+namespace {
+
+/// Records which keys went down during Update, as game code sees them.
+class KeyProbe : public ComponentOf<KeyProbe> {
+    CITYBUS_COMPONENT(KeyProbe)
+public:
+    std::vector<Key> down;
+    bool back = false;
+    void Update() override {
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            if (GetApp().GetInput().GetKeyDown(static_cast<Key>(k))) down.push_back(static_cast<Key>(k));
+        back = back || GetApp().GetInput().GetBackKeyDown();
+    }
+};
+
+class WindowTest : public TestApp {
+protected:
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    void SetUp() override {
+        // No X server needed: SDL's offscreen driver gives the same GL through EGL. A caller's
+        // choice (the Xvfb run sets x11) wins.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // A test stopped for taking too long must die, not turn the signal into a quit event.
+        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+        Build([](Scene& scene) { BuildRenderFixture(scene); });
+        loop = std::make_unique<WindowedLoop>(app, WindowOptions{});
+        if (!loop->Open())
+            GTEST_SKIP() << "no window could be opened here (no display, no EGL): " << LastLog();
+    }
+    void TearDown() override {
+        loop.reset();
+        TestApp::TearDown();
+    }
+    std::string LastLog() {
+        const auto& lines = app.GetLog().Captured();
+        return lines.empty() ? std::string() : lines.back().text;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            loop->RunFrame(kFrameSeconds);
+    }
+    RgbaImage Capture() {
+        loop->CaptureNextFrame();
+        Frames(1);
+        EXPECT_TRUE(loop->LastCapture().has_value());
+        return loop->LastCapture().value_or(RgbaImage{});
+    }
+    /// The window pixel at a canvas point (the window is the 1280×720 reference size).
+    static glm::vec2 Window(float canvasX, float canvasY) { return {canvasX, 720.0f - canvasY}; }
+
+    std::unique_ptr<WindowedLoop> loop;
+};
+
+std::tuple<int, int, int> PixelAt(const RgbaImage& image, int x, int y) {
+    const std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * image.width + x) * 4)];
+    return {p[0], p[1], p[2]};
+}
+
+TEST_F(WindowTest, FixtureRendersARealPicture) {
+    Frames(2);
+    const RgbaImage image = Capture();
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
+    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/render_fixture.png", image));
+
+    // Colour regions: pixels binned to 3 bits a channel; a region is a bin with 0.5% of the picture.
+    std::map<int, int> bins;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+        ++bins[(image.pixels[i] >> 5) << 6 | (image.pixels[i + 1] >> 5) << 3 | (image.pixels[i + 2] >> 5)];
+    int regions = 0;
+    for (const auto& [bin, count] : bins)
+        regions += count * 200 > image.width * image.height ? 1 : 0;
+    EXPECT_GE(regions, 6);
+
+    using L = RenderFixtureLayout;
+    struct Probe {
+        const char* what;
+        glm::vec2 at;
+        bool (*looksRight)(int r, int g, int b);
+    };
+    const Probe probes[] = {
+        {"sky at the top is blue", {640, 8}, [](int r, int, int b) { return b > r + 30; }},
+        {"grass at the lower left is green", {20, 700}, [](int r, int g, int b) { return g > r && g > b; }},
+        {"the street below the view's centre is grey",
+         {640, 700},
+         [](int r, int g, int b) { return std::abs(r - g) < 20 && std::abs(g - b) < 20 && r < 140; }},
+        {"the Play button is amber", Window(L::kButtonX - 90, L::kButtonY + 25),
+         [](int r, int g, int b) { return r > 180 && r > g && g > b + 40; }},
+        {"the panel is dark blue-grey", Window(L::kPanelX - 170, L::kPanelY - 110),
+         [](int r, int, int b) { return r < 80 && b >= r; }},
+    };
+    for (const Probe& probe : probes) {
+        const auto [r, g, b] = PixelAt(image, static_cast<int>(probe.at.x), static_cast<int>(probe.at.y));
+        EXPECT_TRUE(probe.looksRight(r, g, b)) << probe.what << ": " << r << "," << g << "," << b;
+    }
+}
+
+TEST_F(WindowTest, ClickOnTheButtonReachesItsOperationAndOnlyThere) {
+    using L = RenderFixtureLayout;
+    auto* counter = scene().FindObjectOfType<PlayCounter>();
+    Frames(1);
+    loop->GetInput().PushClick(Window(L::kButtonX, L::kButtonY));
+    Frames(1);
+    EXPECT_EQ(counter->plays, 1);
+    // On the panel beside the button, and on the open street: nothing is pressed.
+    loop->GetInput().PushClick(Window(L::kPanelX + 160, L::kPanelY - 110));
+    loop->GetInput().PushClick(Window(900, 300));
+    Frames(2);
+    EXPECT_EQ(counter->plays, 1);
+}
+
+TEST_F(WindowTest, KeysShowUpInInputByWhatTheyDo) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    struct Row {
+        const char* name;
+        Key key;
+    };
+    const Row rows[] = {{"Up", Key::Up},       {"W", Key::Up},   {"Down", Key::Down},   {"S", Key::Down},
+                        {"Left", Key::Left},   {"A", Key::Left}, {"Right", Key::Right}, {"D", Key::Right},
+                        {"Space", Key::Brake}, {"H", Key::Horn}, {"C", Key::Camera}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        probe.down.clear();
+        ASSERT_TRUE(loop->GetInput().PushKey(row.name, true));
+        Frames(1);
+        EXPECT_EQ(probe.down, std::vector<Key>{row.key});
+        EXPECT_TRUE(app.GetInput().GetKey(row.key));
+        loop->GetInput().PushKey(row.name, false);
+        Frames(1);
+        EXPECT_FALSE(app.GetInput().GetKey(row.key));
+    }
+    ASSERT_TRUE(loop->GetInput().PushKey("Escape", true));
+    Frames(1);
+    EXPECT_TRUE(probe.back);
+}
+
+TEST_F(WindowTest, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
+    Frames(2);
+    EXPECT_FALSE(loop->LastFrameDrew());
+    scene().FindByPath("Box0")->GetTransform().SetPosition({-8.0f, 9.0f, 0.0f});
+    Frames(1);
+    EXPECT_TRUE(loop->LastFrameDrew());
+    Frames(1);
+    EXPECT_FALSE(loop->LastFrameDrew());
+    scene().FindByPath("Canvas/Menu/Title")->GetComponent<Text>()->text = "Route 2";
+    Frames(1);
+    EXPECT_TRUE(loop->LastFrameDrew());
+}
+
+TEST(RenderSceneToPngTest, WritesThePictureOfTheLoadedScene) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    Application app(ApplicationOptions{7, false, true});
+    app.GetSceneManager().Register("Fixture", [](Scene& scene) { BuildRenderFixture(scene); });
+    ASSERT_TRUE(app.LoadScene("Fixture"));
+    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
+    const std::string path = std::string(CITYBUS_ARTIFACT_DIR) + "/render_scene_to_png.png";
+    std::filesystem::remove(path);
+    if (!RenderSceneToPng(app, path, 3, 640, 360)) {
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no window could be opened here";
+        FAIL() << "the screenshot was not written";
+    }
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(path), 10'000u); // a flat picture compresses to far less
+    app.CloseScene();
+}
+
+} // namespace
+} // namespace citybus::test
