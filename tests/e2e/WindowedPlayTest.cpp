@@ -1,5 +1,8 @@
+#include "app/PlayerControls.h"
 #include "app/WindowedLoop.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/e2e/AutoplayHarness.h"
 
 #include <cstdlib>
@@ -81,6 +84,46 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
     EXPECT_TRUE(pilot.PaidOut()) << State();
     for (const Screen& screen : screens)
         EXPECT_TRUE(screen.taken) << screen.name << " never shown";
+}
+
+// A real click on the Play button's rectangle (1280×720 window, canvas y up) and keys at the wheel.
+TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions options;
+    options.fixedFrameSeconds = kFrame;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    auto shown = [this](const char* path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ApplyPlayerControls(app);
+            loop.RunFrame(kFrame);
+        }
+    };
+    frames(5);
+    loop.GetInput().PushClick({760.0f, 720.0f - 260.0f}); // the consent dialog's Accept
+    frames(5);
+    ASSERT_FALSE(shown("Canvas/Consent"));
+    loop.GetInput().PushClick({640.0f, 720.0f - 380.0f}); // Play
+    frames(60 * 3);
+    EXPECT_TRUE(shown("Canvas/Store"));
+
+    // Straight to the driving scene, past the intro, then hold the throttle key.
+    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
+    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
+    app.LoadSceneAsync("GamePlay");
+    frames(60 * 20);
+    GameObject* bus = app.GetScene().FindWithTag("Player");
+    ASSERT_TRUE(bus);
+    ASSERT_TRUE(bus->GetComponent<VehicleController>()->IsEngineRunning());
+    const glm::vec3 before = bus->GetTransform().GetPosition();
+    ASSERT_TRUE(loop.GetInput().PushKey("Up", true));
+    frames(60 * 3);
+    loop.GetInput().PushKey("Up", false);
+    EXPECT_GT(glm::length(bus->GetTransform().GetPosition() - before), 5.0f);
 }
 
 } // namespace
