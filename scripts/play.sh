@@ -24,7 +24,7 @@ fi
 help_text="$("$bin" --help 2>&1 </dev/null || true)"
 mode=(--headless)
 if [[ "$help_text" =~ (^|[^[:alnum:]-])--autoplay([^[:alnum:]-]|$) ]]; then
-    mode+=(--autoplay)
+    mode+=(--autoplay --fast)
 else
     citybus_log "this build has no --autoplay; running --headless alone"
 fi
