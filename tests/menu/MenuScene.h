@@ -103,15 +103,6 @@ protected:
     std::vector<std::vector<std::string>> launched; ///< argv of every opener start
 
 private:
-    GameObject& Object(Scene& s, const std::string& name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& object = s.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
-        object.SetActive(active);
-        return object;
-    }
-    template <class T> T& Add(Scene& s, const std::string& name, GameObject* parent, bool active = true) {
-        return Object(s, name, parent, active).AddComponent<T>();
-    }
-
     void Populate(Scene& s, const std::vector<BusEntry>& buses) {
         busModels.clear();
         busCameras.clear();

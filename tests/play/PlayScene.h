@@ -91,17 +91,6 @@ protected:
     std::array<std::array<RouteObjects, kRoutes>, kCities> routeObjects{};
 
 private:
-    template <class T> T& Add(Scene& s, const std::string& name, GameObject* parent, bool active = true) {
-        GameObject& object = s.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
-        object.SetActive(active);
-        return object.AddComponent<T>();
-    }
-    GameObject& Object(Scene& s, const std::string& name, GameObject* parent = nullptr, bool active = true) {
-        GameObject& object = s.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
-        object.SetActive(active);
-        return object;
-    }
-
     void Populate(Scene& s) {
         ADS_Init& ads = s.CreateObject("Ads").AddComponent<ADS_Init>();
         ads.isTestAds = false;

@@ -35,6 +35,17 @@ protected:
         return scene().CreateObject(name, parent);
     }
 
+    /// Inside a builder: an object (optionally under a parent, optionally inactive) ...
+    GameObject& Object(Scene& s, const std::string& name, GameObject* parent = nullptr, bool active = true) {
+        GameObject& object = s.CreateObject(name, parent ? &parent->GetTransform() : nullptr);
+        object.SetActive(active);
+        return object;
+    }
+    /// ... or one carrying a single component.
+    template <class T> T& Add(Scene& s, const std::string& name, GameObject* parent, bool active = true) {
+        return Object(s, name, parent, active).AddComponent<T>();
+    }
+
     void StepFrames(int frames, float frameSeconds = kFrame) {
         for (int i = 0; i < frames; ++i)
             app.Step(frameSeconds);
