@@ -35,7 +35,8 @@ void DefineMaterials(Application& app) {
 }
 
 /// The city records of one list: city n's route r runs on start area n's physical route r.
-std::vector<City> MakeCities(const CityListContent& list, const StartPlaces& places) {
+std::vector<City> MakeCities(const CityListContent& list, const StartPlaces& places,
+                             const WorldLayout& layout) {
     std::vector<City> cities;
     for (std::size_t c = 0; c < list.cities.size(); ++c) {
         const CityContent& source = list.cities[c];
@@ -47,6 +48,8 @@ std::vector<City> MakeCities(const CityListContent& list, const StartPlaces& pla
             const std::size_t physical = r % places.endStops[area].size();
             CityPaths path;
             path.endCityName = route.to;
+            // Time limits belong to the road, the same for every country's city on it.
+            path.gameTime = layout.startAreas[area].routes[physical].timeLimit;
             path.pathSprite = places.pathMarks[area][physical];
             path.gameShowTime = static_cast<float>(route.shownMinutes) * 60.0f;
             path.pathDistane = route.km;
@@ -68,19 +71,9 @@ void FillCatalogue(GameController& routes, const GameContent& content, const Sta
                                   &routes.ArgentinaCities, &routes.AustraliaCities, &routes.NewzealandCities};
     const auto& catalogue = content.content.catalogue;
     for (std::size_t l = 0; l < catalogue.lists.size() && l < std::size(lists); ++l) {
-        *lists[l] = MakeCities(catalogue.lists[l], places);
+        *lists[l] = MakeCities(catalogue.lists[l], places, content.layout);
         if (catalogue.lists[l].name == catalogue.defaultList) routes.cities = *lists[l];
     }
-    // Time limits belong to the road, the same for every country's city on it.
-    for (std::vector<City>* list : lists)
-        for (std::size_t c = 0; c < list->size(); ++c)
-            for (std::size_t r = 0; r < (*list)[c].cityPath.size(); ++r)
-                (*list)[c].cityPath[r].gameTime =
-                    content.layout.startAreas[c % content.layout.startAreas.size()].routes[r % 4].timeLimit;
-    for (std::size_t c = 0; c < routes.cities.size(); ++c)
-        for (std::size_t r = 0; r < routes.cities[c].cityPath.size(); ++r)
-            routes.cities[c].cityPath[r].gameTime =
-                content.layout.startAreas[c % content.layout.startAreas.size()].routes[r % 4].timeLimit;
 }
 
 void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
