@@ -11,6 +11,16 @@ bool ParseCount(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+/// A fraction from 0.25 to 1 written with a point, e.g. "0.75".
+bool ParseScale(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    float value = 0.0f;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 0.25f && value <= 1.0f)) return false;
+    out = value;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
@@ -35,6 +45,8 @@ std::string UsageText() {
            "  --size WxH        window size (default 1280x720)\n"
            "  --fullscreen      start in fullscreen\n"
            "  --vsync on|off    wait for the display (default on)\n"
+           "  --render-scale S  draw the 3D view at S (0.25 to 1) of the window's size\n"
+           "                    (default 1, or 0.5 on a software rasteriser)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }
@@ -104,6 +116,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.vsync = *text == "on";
+        } else if (arg == "--render-scale") {
+            const std::string* text = value("--render-scale");
+            if (!text) return std::nullopt;
+            float scale = 1.0f;
+            if (!ParseScale(*text, scale)) {
+                error = "--render-scale needs a number from 0.25 to 1, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            line.renderScale = scale;
         } else if (arg == "--autoplay")
             line.autoplay = true;
         else if (arg == "--dump-ui")

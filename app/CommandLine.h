@@ -25,6 +25,7 @@ struct CommandLine {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    std::optional<float> renderScale; ///< unset: chosen by the renderer
 };
 
 /// Parses argv; on a bad or unknown flag returns nothing and fills `error`.

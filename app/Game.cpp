@@ -95,12 +95,16 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        SdlAudioBackend sound(log);
+        // The sound device opens once the first frame is on screen: probing the sound servers and
+        // generating the clips would hold the first picture back by a few hundred milliseconds.
+        std::optional<SdlAudioBackend> sound;
+        int framesStepped = 0;
         WindowOptions window;
         window.width = line.width;
         window.height = line.height;
         window.fullscreen = line.fullscreen;
         window.vsync = line.vsync;
+        window.renderScale = line.renderScale;
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
         window.dataDir = dataDir;
@@ -113,7 +117,10 @@ int RunGame(const CommandLine& line) {
             else
                 ApplyPlayerControls(app);
         };
-        window.afterStep = [&] { sound.Update(app); };
+        window.afterStep = [&] {
+            if (!sound && ++framesStepped > 1) sound.emplace(log);
+            if (sound) sound->Update(app);
+        };
         const int status = RunWindowed(app, window);
         if (status != WindowedLoop::kExitNoWindow) {
             ranWindowed = true;

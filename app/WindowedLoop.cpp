@@ -64,6 +64,7 @@ bool WindowedLoop::Open() {
     if (!m_impl->window) return false;
     GlFrameRenderer::Settings renderSettings;
     renderSettings.shadows = m_options.shadows;
+    renderSettings.renderScale = m_options.renderScale;
     m_impl->renderer = GlFrameRenderer::Create(log, renderSettings);
     if (!m_impl->renderer) {
         m_impl->window.reset();
@@ -174,7 +175,10 @@ int WindowedLoop::Run() {
         if (lastFrame && !m_options.screenshotPath.empty()) CaptureNextFrame();
         if (!RunFrame(fixed ? m_options.fixedFrameSeconds : realSeconds)) break;
         // Controllers are looked for once the first frame is on screen: the scan takes time.
-        if (frame == 0) m_impl->input->EnableGamepads();
+        if (frame == 0) {
+            m_app->GetLog().Info("window: first frame shown");
+            m_impl->input->EnableGamepads();
+        }
         if (fixed) {
             if (m_options.paceFixedFrames)
                 std::this_thread::sleep_until(start +

@@ -1,9 +1,13 @@
-// Measures the windowed frontend on the render fixture: frame rate and 99th-percentile frame time
+// Measures the windowed frontend on the render fixture (or, with --mode game, on the real game
+// played by the autopilot, timing the frames of the drive): frame rate and 99th-percentile frame time
 // with many boxes and a moving camera, time from exec to the first frame shown, peak memory, and
 // CPU use while a still scene idles. Run under Xvfb, e.g.
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/window_bench
+#include "app/Autopilot.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
+#include "platform/Scene.h"
+#include "scenes/GameContent.h"
 #include "tests/render/RenderFixture.h"
 
 #include <algorithm>
@@ -46,6 +50,29 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
+/// The window and the renderer's choices for a run.
+struct Look {
+    int width = 1280;
+    int height = 720;
+    std::optional<bool> shadows;     ///< unset: the renderer's choice
+    std::optional<float> renderScale; ///< unset: the renderer's choice
+
+    void Apply(WindowOptions& options) const {
+        options.width = width;
+        options.height = height;
+        options.vsync = false;
+        options.shadows = shadows;
+        options.renderScale = renderScale;
+    }
+    std::string Describe() const {
+        char text[96];
+        std::snprintf(text, sizeof text, "%dx%d, shadows %s, render scale %s", width, height,
+                      shadows ? (*shadows ? "on" : "off") : "auto",
+                      renderScale ? std::to_string(*renderScale).substr(0, 4).c_str() : "auto");
+        return text;
+    }
+};
+
 /// Parts of the fixture a run can leave out, to see what each costs.
 struct Leave {
     bool ui = false;
@@ -62,15 +89,11 @@ void LoadFixture(Application& app, int boxes, bool moving, Leave leave = {}) {
     app.LoadScene("Fixture");
 }
 
-int FrameRate(int boxes, int frames, int width, int height, std::optional<bool> shadows,
-              const std::string& screenshot, Leave leave) {
+int FrameRate(int boxes, int frames, const Look& look, const std::string& screenshot, Leave leave) {
     Application app(ApplicationOptions{1, false, false});
     LoadFixture(app, boxes, true, leave);
     WindowOptions options;
-    options.width = width;
-    options.height = height;
-    options.vsync = false;
-    options.shadows = shadows;
+    look.Apply(options);
     WindowedLoop loop(app, options);
     if (!loop.Open()) {
         std::fprintf(stderr, "no window\n");
@@ -94,12 +117,72 @@ int FrameRate(int boxes, int frames, int width, int height, std::optional<bool> 
         total += m;
     std::sort(ms.begin(), ms.end());
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
-    std::printf("frames: %d boxes at %dx%d, shadows %s: %.1f fps, mean %.2f ms, p99 %.2f ms, max %.2f ms\n",
-                boxes, width, height, shadows ? (*shadows ? "on" : "off") : "auto",
-                1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
+    std::printf("frames: %d boxes at %s: %.1f fps, mean %.2f ms, p99 %.2f ms, max %.2f ms\n", boxes,
+                look.Describe().c_str(), 1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
                 ms.back());
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     return 0;
+}
+
+/// The real game, played by the autopilot at fixed 1/60 s steps drawn back to back; the frames
+/// timed are those of the drive itself, from the start stop to the payout.
+int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
+    std::string error;
+    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+    if (!content) {
+        std::fprintf(stderr, "content: %s\n", error.c_str());
+        return 1;
+    }
+    Application app(ApplicationOptions{7, false, true});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    if (!app.LoadScene("MainMenu")) return 1;
+    WindowOptions options;
+    look.Apply(options);
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) {
+        std::fprintf(stderr, "no window\n");
+        return 1;
+    }
+    Autopilot pilot(app, *content, Autopilot::Plan{0, country, route, 1});
+    std::vector<double> ms;
+    std::vector<double> ordered;
+    double cpu = 0.0; // s of both cores, this process (the renderer's threads included)
+    for (int frame = 0; frame < 60 * 600 && !pilot.Finished(); ++frame) {
+        if (driveFrames > 0 && static_cast<int>(ordered.size()) >= driveFrames) break;
+        pilot.BeforeFrame();
+        GameObject* driving = app.GetScene().FindByPath("GameCanvas/Driving/Controls");
+        const bool timed = driving && driving->IsActiveInHierarchy();
+        const auto start = Clock::now();
+        const double cpuBefore = timed ? CpuSeconds() : 0.0;
+        if (!loop.RunFrame(1.0f / 60.0f)) break;
+        if (timed) cpu += CpuSeconds() - cpuBefore;
+        if (timed) ordered.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (ordered.empty()) {
+        std::fprintf(stderr, "the autopilot never drove\n");
+        return 1;
+    }
+    // The busiest second: the 60 consecutive frames that took longest together.
+    double worstSecond = 0.0, window = 0.0;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        window += ordered[i];
+        if (i >= 60) window -= ordered[i - 60];
+        if (i >= 59) worstSecond = std::max(worstSecond, window);
+    }
+    ms = ordered;
+    double total = 0.0;
+    for (double m : ms)
+        total += m;
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
+    std::printf("game: route %d of country %d at %s, %zu frames driven: %.1f fps, mean %.2f ms, p99 %.2f ms, "
+                "max %.2f ms; busiest second %.1f fps; CPU %.2f ms a frame; %s\n",
+                route, country, look.Describe().c_str(), ms.size(), 1000.0 * static_cast<double>(ms.size()) / total,
+                total / static_cast<double>(ms.size()), p99, ms.back(),
+                worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0, 1000.0 * cpu / static_cast<double>(ms.size()), pilot.PaidOut() ? "paid out" : "not paid out (yet)");
+    std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
+    return pilot.PaidOut() || driveFrames > 0 ? 0 : 1;
 }
 
 int Idle(double seconds) {
@@ -178,9 +261,10 @@ int FirstFrame(const char* self, int runs) {
 } // namespace citybus
 
 int main(int argc, char** argv) {
-    int boxes = 1000, frames = 600, width = 1280, height = 720, runs = 7;
+    int boxes = 1000, frames = 600, runs = 7;
+    citybus::Look look;
+    int country = 2, route = 1, driveFrames = 0;
     double idleSeconds = 10.0;
-    std::optional<bool> shadows;
     std::string mode = "all";
     std::string screenshot;
     citybus::Leave leave;
@@ -195,32 +279,41 @@ int main(int argc, char** argv) {
         else if (arg == "--idle-seconds")
             idleSeconds = std::atof(next), ++i;
         else if (arg == "--no-shadows")
-            shadows = false;
+            look.shadows = false;
         else if (arg == "--shadows")
-            shadows = true;
+            look.shadows = true;
         else if (arg == "--screenshot")
             screenshot = next, ++i;
+        else if (arg == "--country")
+            country = std::atoi(next), ++i;
+        else if (arg == "--drive-frames")
+            driveFrames = std::atoi(next), ++i;
+        else if (arg == "--render-scale")
+            look.renderScale = static_cast<float>(std::atof(next)), ++i;
+        else if (arg == "--route")
+            route = std::atoi(next), ++i;
         else if (arg == "--no-ui")
             leave.ui = true;
         else if (arg == "--no-minimap")
             leave.minimap = true;
         else if (arg == "--size") {
-            std::sscanf(next, "%dx%d", &width, &height);
+            std::sscanf(next, "%dx%d", &look.width, &look.height);
             ++i;
         } else if (arg == "--mode")
             mode = next, ++i;
         else {
             std::fprintf(stderr,
-                         "usage: window_bench [--mode all|fps|first-frame|idle] [--boxes N] [--frames N] "
-                         "[--size WxH] [--shadows|--no-shadows] [--idle-seconds S] [--screenshot PNG] "
-                         "[--no-ui] [--no-minimap]\n");
+                         "usage: window_bench [--mode all|fps|first-frame|idle|game] [--boxes N] [--frames N] "
+                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] [--screenshot PNG] "
+                         "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
     }
     int status = 0;
     if (mode == "all" || mode == "first-frame") status |= citybus::FirstFrame(argv[0], runs);
     if (mode == "all" || mode == "fps")
-        status |= citybus::FrameRate(boxes, frames, width, height, shadows, screenshot, leave);
+        status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
+    if (mode == "all" || mode == "game") status |= citybus::GameFrameRate(look, country, route, driveFrames);
     if (mode == "all" || mode == "idle") status |= citybus::Idle(idleSeconds);
     return status;
 }

@@ -5,6 +5,7 @@
 #include "platform/Texture2D.h"
 #include "platform/ads/AdPlatform.h"
 #include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlTextureCache.h"
 #include "platform/gl/GuiPainter.h"
@@ -14,11 +15,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <string_view>
+#include <utility>
 
 namespace citybus {
 
@@ -50,6 +54,8 @@ struct GlFrameRenderer::Impl {
     }
 
     bool Start(const GlFrameRenderer::Settings& settings);
+    /// The 3D view's pixel size for a window; falls back to full size when no smaller buffer can be made.
+    std::pair<int, int> SceneSize(int width, int height);
     void ReplaceFontTexture();
     GuiPainter::Fonts LoadFonts(const std::string& path);
     void AppendGuiSignature(const ImDrawData& data, const GuiOverlay& overlay);
@@ -60,6 +66,8 @@ struct GlFrameRenderer::Impl {
     bool backend = false;
     GlTextureCache textures;
     std::unique_ptr<GlSceneRenderer> scene;
+    float renderScale = 1.0f;
+    GlRenderTarget target;
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
     WidgetLayout widgets;
@@ -136,14 +144,31 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
+    renderScale = std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    // Blending two mip levels doubles the texture reads of every pixel; on the CPU that shows.
+    textures.SetBlendMipLevels(!software);
+    char scaleText[32];
+    std::snprintf(scaleText, sizeof scaleText, "%.2f", static_cast<double>(renderScale));
     log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
-              (sceneSettings.shadows ? "" : ", no shadows"));
+              (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window");
     scene = GlSceneRenderer::Create(textures, sceneSettings, error);
     if (!scene) {
         log->Error("render: " + error);
         return false;
     }
     return true;
+}
+
+std::pair<int, int> GlFrameRenderer::Impl::SceneSize(int width, int height) {
+    if (renderScale >= 1.0f) return {width, height};
+    const auto scaled = [&](int pixels) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * renderScale)));
+    };
+    std::string error;
+    if (target.Resize(scaled(width), scaled(height), error)) return {scaled(width), scaled(height)};
+    log->Warning("render: " + error + "; drawing the 3D view at full size");
+    renderScale = 1.0f;
+    return {width, height};
 }
 
 std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings) {
@@ -180,7 +205,8 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
                            float deltaSeconds, bool force) {
     Impl& impl = *m_impl;
     const CanvasScale scale(width, height);
-    impl.drawList.Collect(app.GetScene(), width, height);
+    const auto [sceneWidth, sceneHeight] = impl.SceneSize(width, height);
+    impl.drawList.Collect(app.GetScene(), sceneWidth, sceneHeight);
     impl.widgets.Collect(app.GetScene(), scale);
     std::vector<AdOverlay> ads;
     if (app.HasSlot<AdPlatform>()) ads = AdPlatform::Of(app).Network().OnScreen();
@@ -206,7 +232,13 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     if (!force && impl.signature == impl.lastSignature) return false;
     impl.signature.Swap(impl.lastSignature);
 
-    impl.scene->Draw(impl.drawList, width, height);
+    if (sceneWidth == width && sceneHeight == height) {
+        impl.scene->Draw(impl.drawList, width, height);
+    } else {
+        impl.target.Bind();
+        impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight);
+        impl.target.BlitToWindow(width, height);
+    }
     glViewport(0, 0, width, height);
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();

@@ -32,7 +32,9 @@ std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int wi
     return half;
 }
 
-GLuint Upload(int width, int height, const std::uint8_t* rgba, bool repeat, bool mipmaps) {
+/// `minFilter` GL_LINEAR uploads no mip levels.
+GLuint Upload(int width, int height, const std::uint8_t* rgba, bool repeat, GLint minFilter) {
+    const bool mipmaps = minFilter != GL_LINEAR;
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -54,7 +56,7 @@ GLuint Upload(int width, int height, const std::uint8_t* rgba, bool repeat, bool
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     return id;
 }
 
@@ -89,7 +91,8 @@ const GlTextureCache::Entry& GlTextureCache::Named(const std::string& name) {
         pixels = ProceduralTexture::Make(TextureCatalog::kWhite);
     }
     Entry entry;
-    entry.id = Upload(pixels.width, pixels.height, pixels.rgba.data(), !pixels.sky, !pixels.sky);
+    const GLint mipFilter = m_blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    entry.id = Upload(pixels.width, pixels.height, pixels.rgba.data(), !pixels.sky, pixels.sky ? GL_LINEAR : mipFilter);
     entry.tileMetres = pixels.tileMetres;
     entry.sky = pixels.sky;
     return m_named.emplace(key, entry).first->second;
@@ -103,7 +106,7 @@ GLuint GlTextureCache::Image(const std::shared_ptr<const Texture2D>& texture) {
                                                ? Pixels(*texture)
                                                : std::vector<std::uint8_t>();
     if (it == m_images.end()) {
-        m_images.push_back({texture, Upload(texture->Width(), texture->Height(), rgba.data(), false, false),
+        m_images.push_back({texture, Upload(texture->Width(), texture->Height(), rgba.data(), false, GL_LINEAR),
                             texture->Version()});
         return m_images.back().id;
     }

@@ -27,6 +27,9 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
+    /// Whether minified textures blend the two nearest mip levels (smoother, twice the reads) or
+    /// take the nearest one. Applies to textures uploaded afterwards.
+    void SetBlendMipLevels(bool blend) { m_blendMipLevels = blend; }
     /// A generated texture by name; unknown names (logged once) and empty ones are plain white.
     const Entry& Named(const std::string& name);
     GLuint Image(const std::shared_ptr<const Texture2D>& texture);
@@ -41,6 +44,7 @@ private:
     };
 
     Logger* m_log;
+    bool m_blendMipLevels = true;
     std::unordered_map<std::string, Entry> m_named;
     std::vector<Uploaded> m_images;
 };

@@ -14,7 +14,7 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(line->frames, 60);
     EXPECT_EQ(line->dataDir, "/tmp/x");
     line = ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size",
-                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui"},
+                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->autoplay && line->dumpUi);
@@ -25,6 +25,7 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(line->width, 800);
     EXPECT_EQ(line->height, 600);
     EXPECT_EQ(line->contentDir, "c");
+    EXPECT_EQ(line->renderScale, 0.75f);
 
     struct Row {
         std::vector<std::string> args;
@@ -40,6 +41,9 @@ TEST(CommandLine, FlagsAndErrors) {
         {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT, not \"10x10\""},
         {{"--vsync", "maybe"}, "--vsync needs on or off, not \"maybe\""},
         {{"--route", "x"}, "--route needs a whole number, not \"x\""},
+        {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1, not \"0.1\""},
+        {{"--render-scale", "1.5"}, "--render-scale needs a number from 0.25 to 1, not \"1.5\""},
+        {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, not \"half\""},
     };
     for (const Row& row : rows) {
         error.clear();

@@ -111,6 +111,37 @@ TEST_F(WindowTest, FixtureRendersARealPicture) {
     }
 }
 
+// The 3D view drawn at half size is stretched over the whole window: the same picture, softer.
+TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
+    auto captureAt = [&](float scale) {
+        loop.reset();
+        WindowOptions options;
+        options.renderScale = scale;
+        loop = std::make_unique<WindowedLoop>(app, options);
+        EXPECT_TRUE(loop->Open());
+        Frames(2);
+        return Capture();
+    };
+    const RgbaImage full = captureAt(1.0f);
+    const RgbaImage half = captureAt(0.5f);
+    ASSERT_EQ(half.width, full.width);
+    ASSERT_EQ(half.height, full.height);
+    // Compared per quarter of the window, so a view left in one corner cannot pass.
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int x0 = (quarter % 2) * full.width / 2, y0 = (quarter / 2) * full.height / 2;
+        double difference = 0.0;
+        int samples = 0;
+        for (int y = y0; y < y0 + full.height / 2; y += 4)
+            for (int x = x0; x < x0 + full.width / 2; x += 4) {
+                const auto [r1, g1, b1] = PixelAt(full, x, y);
+                const auto [r2, g2, b2] = PixelAt(half, x, y);
+                difference += std::abs(r1 - r2) + std::abs(g1 - g2) + std::abs(b1 - b2);
+                samples += 3;
+            }
+        EXPECT_LT(difference / samples, 12.0) << "quarter " << quarter;
+    }
+}
+
 TEST_F(WindowTest, ClickOnTheButtonReachesItsOperationAndOnlyThere) {
     using L = RenderFixtureLayout;
     auto* counter = scene().FindObjectOfType<PlayCounter>();
