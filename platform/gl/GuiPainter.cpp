@@ -80,7 +80,9 @@ void GuiPainter::PaintImage(ImDrawList& list, const Widget& widget, const Pointe
     const float side = std::min(r.z, r.w);
     // Big panels keep small corners.
     const float radius = std::min(look.rounding * side, kMaxCornerRadius * uniform);
-    list.PushClipRect(min, ImVec2(min.x + r.z * fill, max.y), true);
+    // Only a partly filled image needs a clip of its own: each clip costs a draw call.
+    const bool clipped = fill < 1.0f;
+    if (clipped) list.PushClipRect(min, ImVec2(min.x + r.z * fill, max.y), true);
     if (color.a > 0.0f) {
         if (look.circle)
             list.AddCircleFilled(centre, side * 0.5f, Color(color), 48);
@@ -97,7 +99,7 @@ void GuiPainter::PaintImage(ImDrawList& list, const Widget& widget, const Pointe
     glm::vec4 iconColor = look.iconColor * (widget.image ? widget.image->color : glm::vec4(1.0f));
     if (widget.button && !widget.button->interactable) iconColor.a *= 0.6f;
     SpriteIconPainter::Draw(list, look.icon, centre, side, Color(iconColor));
-    list.PopClipRect();
+    if (clipped) list.PopClipRect();
 }
 
 void GuiPainter::PaintScrollbar(ImDrawList& list, const Widget& widget, float uniform) const {
