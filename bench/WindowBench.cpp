@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -257,6 +258,48 @@ int FirstFrame(const char* self, int runs) {
     return 0;
 }
 
+/// The real game from exec until its log says the first menu frame is on screen, on one data
+/// directory (the first run installs, the others return to it).
+int GameFirstFrame(const std::string& game, int runs) {
+    char dir[] = "/tmp/citybus-bench-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return 1;
+        const auto start = Clock::now();
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(pipeFds[1], STDERR_FILENO);
+            close(pipeFds[0]);
+            execl(game.c_str(), game.c_str(), "--data-dir", dir, "--frames", "2", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        FILE* log = fdopen(pipeFds[0], "r");
+        char line[512];
+        double shown = -1.0;
+        while (log && std::fgets(line, sizeof line, log))
+            if (shown < 0.0 && std::strstr(line, "first frame shown"))
+                shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (log) std::fclose(log);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (shown < 0.0) {
+            std::fprintf(stderr, "%s showed no frame\n", game.c_str());
+            return 1;
+        }
+        ms.push_back(shown);
+    }
+    std::printf("game first frame: %.1f ms from exec on a fresh install", ms.front());
+    std::sort(ms.begin() + 1, ms.end());
+    if (ms.size() > 1) std::printf(", median %.1f ms on return (%d runs)", ms[1 + (ms.size() - 1) / 2], runs - 1);
+    std::printf("\n");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return 0;
+}
+
 } // namespace
 } // namespace citybus
 
@@ -303,7 +346,7 @@ int main(int argc, char** argv) {
             mode = next, ++i;
         else {
             std::fprintf(stderr,
-                         "usage: window_bench [--mode all|fps|first-frame|idle|game] [--boxes N] [--frames N] "
+                         "usage: window_bench [--mode all|fps|first-frame|game-first-frame|idle|game] [--boxes N] [--frames N] "
                          "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] [--screenshot PNG] "
                          "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
@@ -311,6 +354,11 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     if (mode == "all" || mode == "first-frame") status |= citybus::FirstFrame(argv[0], runs);
+    if (mode == "all" || mode == "game-first-frame") {
+        const std::string self = argv[0];
+        const std::string game = self.substr(0, self.find_last_of('/') + 1) + "../app/citybus";
+        status |= citybus::GameFirstFrame(game, runs);
+    }
     if (mode == "all" || mode == "fps")
         status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
     if (mode == "all" || mode == "game") status |= citybus::GameFrameRate(look, country, route, driveFrames);
