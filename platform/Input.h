@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 namespace citybus {
 
@@ -69,6 +70,11 @@ public:
     bool GetGamepadButtonDown(GamepadButton button) const { return m_buttons[Index(button)].down; }
     void SetGamepadButton(GamepadButton button, bool held) { m_buttons[Index(button)].Set(held); }
 
+    /// How far the device (or the pad in use) is tilted like a steering wheel, −1 full left .. 1
+    /// full right; unset when there is no accelerometer.
+    std::optional<float> GetTilt() const { return m_tilt; }
+    void SetTilt(std::optional<float> tilt) { m_tilt = tilt; }
+
     /// Index 0 is the mouse, then fingers, each in the first slot free when it touched; past the
     /// last slot, a pointer that is never present.
     const Pointer& GetPointer(std::size_t index) const {
@@ -125,6 +131,7 @@ private:
     std::array<Held, static_cast<std::size_t>(Key::Count)> m_keys{};
     std::array<Held, static_cast<std::size_t>(GamepadButton::Count)> m_buttons{};
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> m_axes{};
+    std::optional<float> m_tilt;
     std::array<Pointer, kMaxPointers> m_pointers{};
 };
 

@@ -3,8 +3,10 @@
 #include "hud/GearSelector.h"
 #include "hud/MiniMapController.h"
 #include "hud/MobileControl.h"
+#include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleTouchControls.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -15,6 +17,7 @@
 #include "play/LevelSelection.h"
 #include "play/Timer.h"
 #include "scenes/UiBuilder.h"
+#include "state/PrefKeys.h"
 
 namespace citybus {
 
@@ -50,24 +53,34 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
     selector.GearDownwards =
         &ui.Picture("Reverse", &gear.GetTransform(), {1200, 265}, {50, 50}, "gear-down", kGold);
 
-    // On-screen controls read the steering scheme each time they are shown.
+    // On-screen controls read the steering scheme each time they are shown, and show its controls.
     GameObject& controls = scene.CreateObject("Controls", d);
     canvas.controls = &controls;
-    controls.AddComponent<VehicleTouchControls>();
-    ui.MakeButton("SteerLeft", &controls.GetTransform(), {110, 110}, {130, 130}, "<", "pedal");
-    ui.MakeButton("SteerRight", &controls.GetTransform(), {270, 110}, {130, 130}, ">", "pedal");
-    ui.MakeButton("Brake", &controls.GetTransform(), {1010, 100}, {110, 140}, "BRAKE", "pedal");
-    ui.MakeButton("Throttle", &controls.GetTransform(), {1150, 110}, {110, 170}, "GO", "pedal");
+    VehicleTouchControls& touch = controls.AddComponent<VehicleTouchControls>();
+    Transform* c = &controls.GetTransform();
+    touch.steerButtons = {
+        &ui.MakeButton("SteerLeft", c, {110, 110}, {130, 130}, "<", "pedal").GetGameObject(),
+        &ui.MakeButton("SteerRight", c, {270, 110}, {130, 130}, ">", "pedal").GetGameObject()};
+    // The wheel takes the steer buttons' corner; its knob starts at the top of the rim the sprite draws.
+    GameObject& wheel = ui.Panel("SteeringWheel", c, {190, 120}, {200, 200}, "wheel");
+    touch.steeringWheel = &wheel;
+    wheel.AddComponent<SteeringWheel>().knob =
+        &ui.Panel("Knob", &wheel.GetTransform(), {190, 196}, {30, 30}, "mark", kGold).GetTransform();
+    ui.MakeButton("Brake", c, {1010, 100}, {110, 140}, "BRAKE", "pedal");
+    ui.MakeButton("Throttle", c, {1150, 110}, {110, 170}, "GO", "pedal");
 
     GameObject& schemes = ui.Panel("Steering", d, {640, 40}, {330, 60}, "panel", kDim);
     MobileControl& chooser = schemes.AddComponent<MobileControl>();
     const char* captions[3] = {"BUTTONS", "TILT", "WHEEL"};
+    // The chooser marks a choice only when one is made; the scene starts with the stored one marked.
+    const int stored = scene.GetApp().GetPrefs().GetInt(keys::kController);
     for (int i = 0; i < 3; ++i) {
         const glm::vec2 at{530.0f + 110.0f * static_cast<float>(i), 40.0f};
         ui.MakeButton(std::string("Scheme") + captions[i], &schemes.GetTransform(), at, {100, 44},
                       captions[i], chooser, "ChangeController", i);
         GameObject& mark = ui.Panel(std::string("Mark") + captions[i], &schemes.GetTransform(),
                                     at - glm::vec2(0, 26), {90, 6}, "mark", kGold);
+        mark.SetActive(i == stored);
         chooser.SelectImages.emplace_back(&mark);
     }
 

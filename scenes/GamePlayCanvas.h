@@ -17,7 +17,7 @@ class Camera;
 struct GamePlayCanvas {
     GameObject* root = nullptr;
     GameObject* driving = nullptr;   ///< the driving screen: clock, gear, minimap, steering chooser
-    GameObject* controls = nullptr;  ///< the pedals and steering buttons (hidden in cut-scenes)
+    GameObject* controls = nullptr;  ///< the pedals and the scheme's steering (hidden in cut-scenes)
     GameObject* engineOff = nullptr; ///< the engine-off light
     GameObject* fadeImage = nullptr; ///< full-screen fade picture (its animator fades it)
     GameObject* tollPanel = nullptr;

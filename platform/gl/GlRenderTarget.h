@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlProgram.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     ~GlRenderTarget();
 
     /// Makes the buffers `width` × `height` (kept while the size stays the same). False, with
-    /// `error` set, when the driver refuses the framebuffer.
+    /// `error` set, when the driver refuses the framebuffer or the stretching program.
     bool Resize(int width, int height, std::string& error);
     /// Draws go here from now on.
     void Bind() const;
@@ -31,8 +32,11 @@ private:
     int m_width = 0;
     int m_height = 0;
     GLuint m_framebuffer = 0;
-    GLuint m_color = 0;
-    GLuint m_depth = 0;
+    GLuint m_color = 0; ///< texture
+    GLuint m_depth = 0; ///< renderbuffer
+    GLuint m_emptyVertexArray = 0;
+    GlProgram m_stretch;
+    GLint m_viewUniform = -1;
 };
 
 } // namespace citybus

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlGamepads.h"
 
+#include "platform/AccelerometerTilt.h"
 #include "platform/Input.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void SdlGamepads::Release() {
         m_input->SetAxis(map.axis, 0.0f);
     for (const ButtonMap& map : kButtons)
         m_input->SetGamepadButton(map.button, false);
+    m_tilt.reset();
 }
 
 bool SdlGamepads::Handle(const SDL_Event& event) {
@@ -77,6 +79,8 @@ bool SdlGamepads::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
             m_open.push_back(controller);
+            if (SDL_GameControllerHasSensor(controller, SDL_SENSOR_ACCEL))
+                SDL_GameControllerSetSensorEnabled(controller, SDL_SENSOR_ACCEL, SDL_TRUE);
             if (m_active < 0) m_active = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
             m_input->SetGamepadConnected(true);
         }
@@ -122,6 +126,11 @@ bool SdlGamepads::Handle(const SDL_Event& event) {
         if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) m_input->PressBackKey();
         return true;
     }
+    case SDL_CONTROLLERSENSORUPDATE:
+        // Pads lying about keep reporting; only the one in use steers.
+        if (event.csensor.sensor == SDL_SENSOR_ACCEL && event.csensor.which == m_active)
+            m_tilt = AccelerometerTilt({event.csensor.data[0], event.csensor.data[1], event.csensor.data[2]});
+        return true;
     default: return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/sdl/SdlGamepads.h"
+#include "platform/sdl/SdlSensors.h"
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -44,6 +45,7 @@ struct SdlInput::Impl {
     Input* input;
     const SdlWindow* window;
     SdlGamepads gamepads;
+    SdlSensors sensors;
     std::array<bool, kBindings.size()> held{};
     std::array<SDL_FingerID, Input::kMaxPointers> fingers{};
     std::array<bool, Input::kMaxPointers> fingerDown{};
@@ -52,7 +54,10 @@ struct SdlInput::Impl {
 SdlInput::SdlInput(Input& input, const SdlWindow& window) : m_impl(std::make_unique<Impl>(input, window)) {}
 SdlInput::~SdlInput() = default;
 
-void SdlInput::EnableGamepads() { m_impl->gamepads.Enable(); }
+void SdlInput::EnableGamepads() {
+    m_impl->gamepads.Enable();
+    m_impl->sensors.Enable();
+}
 
 glm::vec2 SdlInput::Impl::MousePixels(int x, int y) const {
     const SdlWindow::Size points = window->WindowSize();
@@ -118,8 +123,13 @@ WindowEvents SdlInput::Poll() {
         return glm::vec2(touch.x * static_cast<float>(size.width), touch.y * static_cast<float>(size.height));
     };
     while (SDL_PollEvent(&event)) {
+        // Accelerometers report all the time, even at rest: not a sign that anyone is playing.
+        if (event.type == SDL_SENSORUPDATE) {
+            impl.sensors.Handle(event.sensor);
+            continue;
+        }
         if (impl.gamepads.Handle(event)) {
-            events.activity = true;
+            events.activity = events.activity || event.type != SDL_CONTROLLERSENSORUPDATE;
             continue;
         }
         switch (event.type) {
@@ -172,6 +182,9 @@ WindowEvents SdlInput::Poll() {
         default: break;
         }
     }
+    impl.sensors.Refresh();
+    // Someone holding a pad steers with it, whatever the device it is plugged into reads.
+    impl.input->SetTilt(impl.gamepads.Tilt() ? impl.gamepads.Tilt() : impl.sensors.Tilt());
     return events;
 }
 
@@ -214,6 +227,39 @@ bool SdlInput::PushKey(std::string_view keyName, bool down) {
     event.key.keysym.scancode = scancode;
     event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
     return SDL_PushEvent(&event) == 1;
+}
+
+void SdlInput::PushAccelerometer(const glm::vec3& reading, std::optional<int> pad) {
+    SDL_Event event{};
+    if (pad) {
+        event.type = SDL_CONTROLLERSENSORUPDATE;
+        event.csensor.which = *pad;
+        event.csensor.sensor = SDL_SENSOR_ACCEL;
+        event.csensor.data[0] = reading.x;
+        event.csensor.data[1] = reading.y;
+        event.csensor.data[2] = reading.z;
+    } else {
+        event.type = SDL_SENSORUPDATE;
+        event.sensor.which = -1; // no opened sensor in particular
+        event.sensor.data[0] = reading.x;
+        event.sensor.data[1] = reading.y;
+        event.sensor.data[2] = reading.z;
+    }
+    SDL_PushEvent(&event);
+}
+
+int SdlInput::PlugVirtualGamepad() {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    return index < 0 ? -1 : SDL_JoystickGetDeviceInstanceID(index);
+}
+
+void SdlInput::UnplugVirtualGamepad(int pad) {
+    for (int index = 0; index < SDL_NumJoysticks(); ++index)
+        if (SDL_JoystickGetDeviceInstanceID(index) == pad && SDL_JoystickIsVirtual(index)) {
+            SDL_JoystickDetachVirtual(index);
+            return;
+        }
 }
 
 } // namespace citybus

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -33,7 +34,8 @@ struct WindowEvents {
 
 /// Reads SDL's event queue into Input: keys by what they do (arrows and WASD drive, Space
 /// brakes, H horn, C camera; Escape and Android's back are the back key), game controllers with
-/// hot-plug, and pointer events for the widget layer. Losing focus lets go of every key.
+/// hot-plug, the tilt of an accelerometer (the pad in use's, else the device's), and pointer
+/// events for the widget layer. Losing focus lets go of every key.
 class SdlInput {
 public:
     SdlInput(Input& input, const SdlWindow& window);
@@ -43,13 +45,21 @@ public:
 
     /// Drains the queue.
     WindowEvents Poll();
-    /// Starts the game controller subsystem; left until after the first frame, as it scans devices.
+    /// Starts the game controller and sensor subsystems; left until after the first frame, as they
+    /// scan devices.
     void EnableGamepads();
 
     /// Queues a real SDL mouse press and release at a back-buffer pixel (tests, demos).
     void PushClick(const glm::vec2& windowPoint);
     /// Queues a key press or release by SDL key name ("Up", "W", "Escape", …); false when unknown.
     bool PushKey(std::string_view keyName, bool down);
+    /// Queues an accelerometer reading in m/s², from the device or from the pad with joystick id
+    /// `pad` (tests: no machine here has an accelerometer).
+    void PushAccelerometer(const glm::vec3& reading, std::optional<int> pad = std::nullopt);
+    /// Plugs in a virtual game controller once gamepads are enabled (tests); its joystick id, or -1
+    /// when SDL cannot make one. Its arrival and removal reach Poll like a real pad's.
+    int PlugVirtualGamepad();
+    void UnplugVirtualGamepad(int pad);
 
 private:
     struct Impl;

@@ -15,6 +15,23 @@ void VehicleTouchControls::OnEnable() {
     case 2: steering = {false, true}; break;
     default: break;
     }
+    // Now, so the first frame shown already has the right controls.
+    ShowScheme();
+}
+
+void VehicleTouchControls::RemapReferences(const ReferenceMap& map) {
+    for (Ref<GameObject>& button : steerButtons)
+        button.Remap(map);
+    steeringWheel.Remap(map);
+}
+
+void VehicleTouchControls::ShowScheme() {
+    const SteeringSettings& steering = GetApp().Slot<SteeringSettings>();
+    const bool buttons = !steering.tiltSteering && !steering.wheelSteering;
+    for (const Ref<GameObject>& button : steerButtons)
+        if (button) button->SetActive(buttons);
+    // Both set is no scheme the chooser makes; the wheel wins, as the player controls read it.
+    if (steeringWheel) steeringWheel->SetActive(steering.wheelSteering);
 }
 
 } // namespace citybus

@@ -4,10 +4,12 @@
 #include "tests/render/RenderFixture.h"
 #include "tests/support/TestApp.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <tuple>
 
 namespace citybus::test {
@@ -192,6 +194,55 @@ TEST_F(WindowTest, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
     scene().FindByPath("Canvas/Menu/Title")->GetComponent<Text>()->text = "Route 2";
     Frames(1);
     EXPECT_TRUE(loop->LastFrameDrew());
+}
+
+// No machine here has an accelerometer: readings are queued as SDL would deliver them.
+TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
+    SdlInput& sdl = loop->GetInput();
+    sdl.EnableGamepads();
+    Frames(1);
+    const auto tilt = [&] { return app.GetInput().GetTilt(); };
+    ASSERT_FALSE(tilt()) << "nothing has reported";
+    constexpr float g = 9.80665f;
+    const glm::vec3 right45{-g * std::sqrt(0.5f), g * std::sqrt(0.5f), 0.0f}; // turned clockwise
+    const float twenty = 20.0f * std::numbers::pi_v<float> / 180.0f;
+    const glm::vec3 left20{g * std::sin(twenty), g * std::cos(twenty), 0.0f};
+    const float twentyLeft = -(20.0f - 3.0f) / (45.0f - 3.0f);
+    const auto plug = [&] {
+        const int pad = sdl.PlugVirtualGamepad();
+        Frames(1);
+        return pad;
+    };
+
+    const int pad = plug();
+    ASSERT_GE(pad, 0) << "SDL made no virtual game controller";
+    ASSERT_TRUE(app.GetInput().HasGamepad());
+    sdl.PushAccelerometer(right45, pad);
+    sdl.PushAccelerometer(left20, pad + 1); // a pad not in use
+    Frames(1);
+    EXPECT_NEAR(tilt().value_or(0.0f), 1.0f, 1e-4f);
+    sdl.UnplugVirtualGamepad(pad);
+    Frames(1);
+    EXPECT_FALSE(app.GetInput().HasGamepad());
+    EXPECT_FALSE(tilt()) << "the unplugged pad's tilt stays behind";
+
+    // The device's own accelerometer; its readings stream even at rest and are not someone playing.
+    sdl.PushAccelerometer(left20);
+    Frames(1);
+    EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
+    EXPECT_FALSE(loop->LastFrameHadInput());
+
+    // A pad in hand steers, whatever the device it is plugged into reads; unplugged, the device's
+    // tilt shows again.
+    const int second = plug();
+    ASSERT_TRUE(app.GetInput().HasGamepad());
+    sdl.PushAccelerometer(right45, second);
+    sdl.PushAccelerometer(left20);
+    Frames(1);
+    EXPECT_NEAR(tilt().value_or(0.0f), 1.0f, 1e-4f);
+    sdl.UnplugVirtualGamepad(second);
+    Frames(1);
+    EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
 }
 
 TEST(RenderSceneToPngTest, WritesThePictureOfTheLoadedScene) {

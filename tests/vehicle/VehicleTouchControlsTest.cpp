@@ -49,5 +49,42 @@ TEST_F(TouchControlsTest, EachEnableAppliesTheStoredControllerScheme) {
     EXPECT_TRUE(app.Slot<SteeringSettings>().tiltSteering);
 }
 
+TEST_F(TouchControlsTest, OnlyTheSchemesSteeringControlsShowAndTheyFollowTheSettings) {
+    VehicleTouchControls* controls = nullptr;
+    Build([&](Scene& s) {
+        controls = &Add<VehicleTouchControls>(s, "Controls", nullptr);
+        controls->steerButtons = {&Object(s, "SteerLeft", &controls->GetGameObject()),
+                                  &Object(s, "SteerRight", &controls->GetGameObject())};
+        controls->steeringWheel = &Object(s, "SteeringWheel", &controls->GetGameObject());
+    });
+    struct Case {
+        const char* name;
+        SteeringSettings settings;
+        bool buttons;
+        bool wheel;
+    };
+    const Case cases[] = {
+        {"buttons", {false, false}, true, false},
+        {"tilt: neither", {true, false}, false, false},
+        {"wheel", {false, true}, false, true},
+        {"both set: the wheel", {true, true}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Set from outside while showing: the next frame follows.
+        app.Slot<SteeringSettings>() = c.settings;
+        StepFrames(1);
+        for (const char* button : {"Controls/SteerLeft", "Controls/SteerRight"})
+            EXPECT_EQ(scene().FindByPath(button, true)->IsActiveSelf(), c.buttons) << button;
+        EXPECT_EQ(scene().FindByPath("Controls/SteeringWheel", true)->IsActiveSelf(), c.wheel);
+    }
+    // Enabled again, the stored scheme shows at once, before any frame.
+    app.GetPrefs().SetInt(keys::kController, 0);
+    controls->GetGameObject().SetActive(false);
+    controls->GetGameObject().SetActive(true);
+    EXPECT_TRUE(scene().FindByPath("Controls/SteerLeft", true)->IsActiveSelf());
+    EXPECT_FALSE(scene().FindByPath("Controls/SteeringWheel", true)->IsActiveSelf());
+}
+
 } // namespace
 } // namespace citybus::test
