@@ -226,31 +226,46 @@ int FirstFrameChild() {
     return 0;
 }
 
+/// Starts `args` with `childFd` (stdout or stderr) piped back and returns the ms from exec until
+/// the child writes a line holding `marker`; negative when it never does.
+double MsUntilLine(const std::vector<std::string>& args, int childFd, const char* marker) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1.0;
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], childFd);
+        close(pipeFds[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    FILE* out = fdopen(pipeFds[0], "r");
+    char line[512];
+    double shown = -1.0;
+    // Read to the end so the child never blocks on a full pipe.
+    while (out && std::fgets(line, sizeof line, out))
+        if (shown < 0.0 && std::strstr(line, marker))
+            shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (out) std::fclose(out);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return shown;
+}
+
 int FirstFrame(const char* self, int runs) {
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return 1;
-        const auto start = Clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(pipeFds[1], STDOUT_FILENO);
-            close(pipeFds[0]);
-            execl(self, self, "--first-frame-child", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        char buffer[16] = {};
-        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
-        const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        close(pipeFds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (got <= 0) {
+        const double shown = MsUntilLine({self, "--first-frame-child"}, STDOUT_FILENO, "shown");
+        if (shown < 0.0) {
             std::fprintf(stderr, "the child showed no frame\n");
             return 1;
         }
-        ms.push_back(elapsed);
+        ms.push_back(shown);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("first frame: median %.1f ms from exec (best %.1f, worst %.1f, %d runs)\n", ms[ms.size() / 2],
@@ -265,26 +280,8 @@ int GameFirstFrame(const std::string& game, int runs) {
     if (!mkdtemp(dir)) return 1;
     std::vector<double> ms;
     for (int run = 0; run < runs; ++run) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return 1;
-        const auto start = Clock::now();
-        const pid_t child = fork();
-        if (child == 0) {
-            dup2(pipeFds[1], STDERR_FILENO);
-            close(pipeFds[0]);
-            execl(game.c_str(), game.c_str(), "--data-dir", dir, "--frames", "2", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        FILE* log = fdopen(pipeFds[0], "r");
-        char line[512];
-        double shown = -1.0;
-        while (log && std::fgets(line, sizeof line, log))
-            if (shown < 0.0 && std::strstr(line, "first frame shown"))
-                shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (log) std::fclose(log);
-        int status = 0;
-        waitpid(child, &status, 0);
+        const double shown =
+            MsUntilLine({game, "--data-dir", dir, "--frames", "2"}, STDERR_FILENO, "first frame shown");
         if (shown < 0.0) {
             std::fprintf(stderr, "%s showed no frame\n", game.c_str());
             return 1;
