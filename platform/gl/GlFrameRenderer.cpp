@@ -164,8 +164,9 @@ std::pair<int, int> GlFrameRenderer::Impl::SceneSize(int width, int height) {
     const auto scaled = [&](int pixels) {
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * renderScale)));
     };
+    const std::pair<int, int> size{scaled(width), scaled(height)};
     std::string error;
-    if (target.Resize(scaled(width), scaled(height), error)) return {scaled(width), scaled(height)};
+    if (target.Resize(size.first, size.second, error)) return size;
     log->Warning("render: " + error + "; drawing the 3D view at full size");
     renderScale = 1.0f;
     return {width, height};

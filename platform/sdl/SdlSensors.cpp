@@ -20,10 +20,15 @@ void SdlSensors::Enable() {
 
 void SdlSensors::Refresh() {
     if (!m_enabled) return;
+    // Open the accelerometers that came, then close the ones no longer listed.
     std::vector<SDL_SensorID> present;
-    for (int index = 0; index < SDL_NumSensors(); ++index)
-        if (SDL_SensorGetDeviceType(index) == SDL_SENSOR_ACCEL)
-            present.push_back(SDL_SensorGetDeviceInstanceID(index));
+    for (int index = 0; index < SDL_NumSensors(); ++index) {
+        if (SDL_SensorGetDeviceType(index) != SDL_SENSOR_ACCEL) continue;
+        const SDL_SensorID id = SDL_SensorGetDeviceInstanceID(index);
+        present.push_back(id);
+        if (!SDL_SensorFromInstanceID(id))
+            if (SDL_Sensor* sensor = SDL_SensorOpen(index)) m_open.push_back(sensor);
+    }
     std::erase_if(m_open, [&](SDL_Sensor* sensor) {
         const SDL_SensorID id = SDL_SensorGetInstanceID(sensor);
         if (std::find(present.begin(), present.end(), id) != present.end()) return false;
@@ -31,14 +36,6 @@ void SdlSensors::Refresh() {
         if (id == m_source) m_tilt.reset();
         return true;
     });
-    for (int index = 0; index < SDL_NumSensors(); ++index) {
-        const SDL_SensorID id = SDL_SensorGetDeviceInstanceID(index);
-        const bool open = std::any_of(m_open.begin(), m_open.end(), [&](SDL_Sensor* sensor) {
-            return SDL_SensorGetInstanceID(sensor) == id;
-        });
-        if (open || SDL_SensorGetDeviceType(index) != SDL_SENSOR_ACCEL) continue;
-        if (SDL_Sensor* sensor = SDL_SensorOpen(index)) m_open.push_back(sensor);
-    }
 }
 
 void SdlSensors::Handle(const SDL_SensorEvent& event) {
