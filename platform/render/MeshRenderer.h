@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ enum class PrimitiveType {
     Sphere,   ///< 1 m across
 };
 
-/// Draws a primitive with a shared material at the object's transform; disabled, it is not drawn.
+/// Draws a primitive (or a model built in code) with a shared material at the object's transform; disabled, it is not drawn.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
     CITYBUS_COMPONENT(MeshRenderer)
 public:
@@ -24,6 +25,9 @@ public:
     // Scene wiring.
     PrimitiveType mesh = PrimitiveType::Box;
     std::shared_ptr<Material> material; ///< shared: a clone of the object keeps the same material
+    /// A model built in code, drawn instead of `mesh` when set; the material's colour multiplies
+    /// its vertex colours. Shared between instances like the material.
+    std::shared_ptr<const Model> model;
 };
 
 } // namespace citybus

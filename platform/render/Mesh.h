@@ -1,0 +1,41 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace citybus {
+
+/// One corner of a triangle as the renderer reads it: lit per vertex, coloured per vertex (the
+/// colour carries the baked occlusion), no texture.
+struct MeshVertex {
+    glm::vec3 position{0.0f}; ///< m, in the model's own space
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec4 color{1.0f}; ///< linear RGBA 0..1
+};
+
+/// A triangle list built in code. Meshes are built once per scene and shared by every renderer
+/// that draws them, so they are immutable once handed to a `Model`.
+struct Mesh {
+    std::string name;
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise seen from outside
+};
+
+/// A mesh with its levels of detail: the first whose `maxDistance` reaches the camera is drawn;
+/// beyond the last one nothing is.
+struct Model {
+    struct Lod {
+        std::shared_ptr<const Mesh> mesh;
+        float maxDistance = 1e9f; ///< m from the camera to the object's origin
+    };
+    std::string name;
+    std::vector<Lod> lods;
+    float boundingRadius = 0.0f; ///< m, around the model's origin, for culling (unscaled)
+};
+
+} // namespace citybus
