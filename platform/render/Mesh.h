@@ -12,7 +12,7 @@ namespace citybus {
 
 /// One corner of a triangle as the renderer reads it: lit per vertex, coloured per vertex (the
 /// colour carries the baked occlusion), no texture.
-struct MeshVertex {
+struct ModelVertex {
     glm::vec3 position{0.0f}; ///< m, in the model's own space
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
     glm::vec4 color{1.0f}; ///< linear RGBA 0..1
@@ -22,7 +22,7 @@ struct MeshVertex {
 /// that draws them, so they are immutable once handed to a `Model`.
 struct Mesh {
     std::string name;
-    std::vector<MeshVertex> vertices;
+    std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise seen from outside
 };
 
