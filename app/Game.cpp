@@ -2,6 +2,8 @@
 
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
+#include "app/GameIcon.h"
+#include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
@@ -61,7 +63,11 @@ void DumpUi(Scene& scene) {
 int RunGame(const CommandLine& line) {
     std::string error;
     const std::string contentDir =
-        line.contentDir.empty() ? std::string(CITYBUS_CONTENT_DIR) : line.contentDir;
+        ResolveContentDirectory(line.contentDir, ContentCandidates(ExecutableDirectory()), error);
+    if (contentDir.empty()) {
+        std::cerr << "citybus: " << error << std::endl;
+        return 2;
+    }
     const std::optional<GameContent> content = LoadGameContent(contentDir, error);
     if (!content) {
         std::cerr << "citybus: bad content: " << error << std::endl;
@@ -108,6 +114,7 @@ int RunGame(const CommandLine& line) {
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
         window.dataDir = dataDir;
+        window.icon = GameIcon::Render(64);
         if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
         window.stopRequested = [&] { return signals.Raised(); };
         window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };

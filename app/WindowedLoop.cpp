@@ -59,6 +59,10 @@ bool WindowedLoop::Open() {
     settings.fullscreen = m_options.fullscreen;
     settings.vsync = m_options.vsync;
     settings.title = m_options.title;
+    if (m_options.icon.width > 0 && m_options.icon.width == m_options.icon.height) {
+        settings.iconSize = m_options.icon.width;
+        settings.iconPixels = m_options.icon.pixels;
+    }
     Logger& log = m_app->GetLog();
     m_impl->window = SdlWindow::Open(settings, log);
     if (!m_impl->window) return false;

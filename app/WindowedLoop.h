@@ -32,6 +32,7 @@ struct WindowOptions {
     /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
     std::optional<float> renderScale;
     std::string title = "citybus";
+    RgbaImage icon; ///< the window's icon; empty: none
     /// Called when the window gains (true) or loses (false) the keyboard focus, before that
     /// frame's update; the game opens its pause panel here while driving.
     std::function<void(bool focused)> onFocusChanged;

@@ -41,6 +41,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, Lo
         log.Error(std::string("window: cannot create it (") + SDL_GetError() + ")");
         return nullptr;
     }
+    if (settings.iconSize > 0 &&
+        settings.iconPixels.size() == static_cast<std::size_t>(settings.iconSize * settings.iconSize * 4)) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(settings.iconPixels.data()), settings.iconSize, settings.iconSize, 32,
+            settings.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(impl->window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
         log.Error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");

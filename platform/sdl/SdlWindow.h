@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace citybus {
 
@@ -14,6 +15,8 @@ struct SdlWindowSettings {
     bool fullscreen = false;
     bool vsync = true;
     std::string title = "citybus";
+    int iconSize = 0;                     ///< px; 0: no window icon
+    std::vector<std::uint8_t> iconPixels; ///< iconSize² RGBA8 pixels, rows from the top
 };
 
 /// A resizable SDL window with an OpenGL 3.3 core context made current on this thread.
