@@ -129,12 +129,19 @@ int RunGame(const CommandLine& line) {
             if (sound) sound->Update(app);
         };
         const int status = RunWindowed(app, window);
-        if (status != WindowedLoop::kExitNoWindow) {
-            ranWindowed = true;
-            if (status != WindowedLoop::kExitOk) return status;
-        } else {
-            log.Warning("no window could be opened; running headless");
+        // Running on invisibly would look like success; headless is asked for by name.
+        if (status == WindowedLoop::kExitNoWindow) {
+            std::cerr << "citybus: no display: run with --headless, or set DISPLAY" << std::endl;
+            return status;
         }
+        if (status == WindowedLoop::kExitNoOpenGl) {
+            std::cerr << "citybus: this graphics driver has no OpenGL 3.3; run with --headless to play "
+                         "without a window"
+                      << std::endl;
+            return status;
+        }
+        if (status != WindowedLoop::kExitOk) return status;
+        ranWindowed = true;
     }
 
     if (!ranWindowed) {

@@ -64,8 +64,12 @@ bool WindowedLoop::Open() {
         settings.iconPixels = m_options.icon.pixels;
     }
     Logger& log = m_app->GetLog();
-    m_impl->window = SdlWindow::Open(settings, log);
-    if (!m_impl->window) return false;
+    SdlWindow::Failure failure = SdlWindow::Failure::None;
+    m_impl->window = SdlWindow::Open(settings, log, &failure);
+    if (!m_impl->window) {
+        m_openFailure = failure == SdlWindow::Failure::NoOpenGl ? kExitNoOpenGl : kExitNoWindow;
+        return false;
+    }
     GlFrameRenderer::Settings renderSettings;
     renderSettings.shadows = m_options.shadows;
     renderSettings.renderScale = m_options.renderScale;
@@ -167,7 +171,7 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
 }
 
 int WindowedLoop::Run() {
-    if (!m_impl->window && !Open()) return kExitNoWindow;
+    if (!m_impl->window && !Open()) return m_openFailure;
     const bool fixed = m_options.fixedFrameSeconds > 0.0f;
     const bool capped = m_options.vsync && !m_impl->window->HasVsync();
     Clock::time_point last = Clock::now();

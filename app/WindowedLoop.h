@@ -50,8 +50,9 @@ struct WindowOptions {
 class WindowedLoop {
 public:
     static constexpr int kExitOk = 0;
-    static constexpr int kExitNoWindow = 4;         ///< no display or no OpenGL 3.3
+    static constexpr int kExitNoWindow = 4;         ///< no display, or it refused the window
     static constexpr int kExitScreenshotFailed = 5; ///< the PNG could not be written
+    static constexpr int kExitNoOpenGl = 6;         ///< the driver has no OpenGL 3.3 core
 
     WindowedLoop(Application& app, WindowOptions options);
     ~WindowedLoop();
@@ -60,6 +61,8 @@ public:
 
     /// Opens the window and the renderer; false (logged) when there is no display.
     bool Open();
+    /// Why the last Open failed: kExitNoWindow or kExitNoOpenGl.
+    int OpenFailure() const { return m_openFailure; }
     /// One frame of `frameSeconds`; false once the game should end (quit, window closed, stop).
     bool RunFrame(float frameSeconds);
     /// Frames until the end, paced; returns the process exit status.
@@ -82,6 +85,7 @@ private:
     Application* m_app;
     WindowOptions m_options;
     std::unique_ptr<Impl> m_impl;
+    int m_openFailure = kExitNoWindow;
     bool m_capture = false;
     bool m_forceDraw = true;
     bool m_drew = false;

@@ -27,8 +27,18 @@ public:
         int height = 0;
     };
 
-    /// Null, with the reason logged, when there is no display or no suitable GL context.
-    static std::unique_ptr<SdlWindow> Open(const SdlWindowSettings& settings, Logger& log);
+    enum class Failure {
+        None,
+        NoDisplay, ///< no X11 or Wayland display (and no video driver asked for by name)
+        NoWindow,  ///< the display refused the window
+        NoOpenGl,  ///< no OpenGL 3.3 core context; the player was told in a message box
+    };
+
+    /// Null, with the reason logged and stored in `failure`, when there is no display or no
+    /// suitable GL context. SDL's offscreen driver counts as a display only when SDL_VIDEODRIVER
+    /// names it: otherwise a game started without one would run on, invisible.
+    static std::unique_ptr<SdlWindow> Open(const SdlWindowSettings& settings, Logger& log,
+                                           Failure* failure = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
