@@ -5,6 +5,7 @@
 #include "app/GameIcon.h"
 #include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
+#include "app/SettingsApplier.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -13,6 +14,7 @@
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
+#include "state/GameSettings.h"
 
 #include <chrono>
 #include <csignal>
@@ -91,6 +93,10 @@ int RunGame(const CommandLine& line) {
     }
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
+    GameSettings& settings = app.Slot<GameSettings>();
+    settings.Load(app.GetPrefs());
+    ApplySettings(app);
+
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return 1;
 
@@ -108,9 +114,11 @@ int RunGame(const CommandLine& line) {
         WindowOptions window;
         window.width = line.width;
         window.height = line.height;
-        window.fullscreen = line.fullscreen;
-        window.vsync = line.vsync;
+        window.fullscreen = line.fullscreen || settings.fullscreen;
+        window.vsync = line.vsync.value_or(settings.vsync);
         window.renderScale = line.renderScale;
+        if (!window.renderScale && settings.renderScale > 0) window.renderScale = settings.renderScale / 100.0f;
+        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt", dataDir + "/gamecontrollerdb.txt"};
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
         window.dataDir = dataDir;
@@ -119,6 +127,7 @@ int RunGame(const CommandLine& line) {
         window.stopRequested = [&] { return signals.Raised(); };
         window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
         window.beforeStep = [&] {
+            ApplySettings(app);
             if (autopilot)
                 autopilot->BeforeFrame();
             else
@@ -153,6 +162,7 @@ int RunGame(const CommandLine& line) {
                 log.Info("quit by signal");
                 break;
             }
+            ApplySettings(app);
             if (autopilot) autopilot->BeforeFrame();
             app.Step(kFrameSeconds);
             audio.Update(app);

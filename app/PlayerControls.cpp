@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/RectTransform.h"
 #include "scenes/ScenePaths.h"
+#include "state/GameSettings.h"
 
 #include <algorithm>
 #include <string>
@@ -72,7 +73,9 @@ void ApplyPlayerControls(Application& app) {
         pedals.throttle = std::max(pedals.throttle, input.GetAxis(GamepadAxis::RightTrigger));
         pedals.brake = std::max(pedals.brake, input.GetAxis(GamepadAxis::LeftTrigger));
     }
-    pedals.steer = std::clamp(steer, -1.0f, 1.0f);
+    // The setting scales the keys' and the stick's steer alike: below 100 % a full press turns less.
+    const float sensitivity = static_cast<float>(app.Slot<GameSettings>().steeringSensitivity) / 100.0f;
+    pedals.steer = std::clamp(steer * sensitivity, -1.0f, 1.0f);
     vehicle->input = pedals;
 }
 

@@ -1,11 +1,14 @@
 #include "app/WindowedLoop.h"
 
 #include "platform/Application.h"
+#include "platform/KeyBindings.h"
 #include "platform/gl/CanvasScale.h"
 #include "platform/gl/GlFrameRenderer.h"
 #include "platform/gl/PointerRouter.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "state/GameSettings.h"
+#include "state/SettingKeys.h"
 
 #include <chrono>
 #include <ctime>
@@ -109,6 +112,8 @@ std::string WindowedLoop::ScreenshotPathNow() const {
 
 bool WindowedLoop::RunFrame(float frameSeconds) {
     Impl& impl = *m_impl;
+    // The settings screen rebinds keys through this slot.
+    impl.input->SetBindings(m_app->Slot<KeyBindings>());
     const WindowEvents events = impl.input->Poll();
     m_activity = events.activity;
     if (events.quit) {
@@ -116,9 +121,12 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
         return false;
     }
     if (events.toggleFullscreen) {
-        impl.window->SetFullscreen(!impl.window->IsFullscreen());
-        m_forceDraw = true;
+        // F11 is the settings screen's switch too, and is kept like it.
+        GameSettings& settings = m_app->Slot<GameSettings>();
+        settings.fullscreen = !impl.window->IsFullscreen();
+        m_app->GetPrefs().SetInt(keys::kFullscreen, settings.fullscreen ? 1 : 0);
     }
+    ApplyDisplaySettings();
     if (events.screenshot) m_pendingScreenshot = ScreenshotPathNow();
     if (events.redraw) m_forceDraw = true;
     if (events.focus) {
@@ -170,10 +178,38 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     return !(m_options.stopRequested && m_options.stopRequested());
 }
 
+void WindowedLoop::ApplyDisplaySettings() {
+    Impl& impl = *m_impl;
+    const GameSettings& settings = m_app->Slot<GameSettings>();
+    const DisplaySeen now{settings.fullscreen, settings.vsync, settings.renderScale};
+    // Only changes count: the command line's choices stand until the player changes a setting.
+    if (m_displaySeen && now.fullscreen != m_displaySeen->fullscreen &&
+        now.fullscreen != impl.window->IsFullscreen()) {
+        impl.window->SetFullscreen(now.fullscreen);
+        m_forceDraw = true;
+    }
+    if (m_displaySeen && now.vsync != m_displaySeen->vsync) {
+        m_options.vsync = now.vsync;
+        impl.window->SetVsync(now.vsync);
+    }
+    if (m_displaySeen && now.renderScale != m_displaySeen->renderScale) {
+        impl.renderer->SetRenderScale(now.renderScale > 0 ? std::optional<float>(now.renderScale / 100.0f)
+                                                          : std::nullopt);
+        m_forceDraw = true;
+    }
+    m_displaySeen = now;
+}
+
+std::optional<std::chrono::microseconds> WindowedLoop::FramePacing() const {
+    const int cap = m_app->Slot<GameSettings>().frameCap;
+    if (cap > 0) return std::chrono::microseconds(1000000 / cap);
+    if (m_options.vsync && !m_impl->window->HasVsync()) return kCappedFrame;
+    return std::nullopt;
+}
+
 int WindowedLoop::Run() {
     if (!m_impl->window && !Open()) return m_openFailure;
     const bool fixed = m_options.fixedFrameSeconds > 0.0f;
-    const bool capped = m_options.vsync && !m_impl->window->HasVsync();
     Clock::time_point last = Clock::now();
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame) {
         const Clock::time_point start = Clock::now();
@@ -185,7 +221,7 @@ int WindowedLoop::Run() {
         // Controllers are looked for once the first frame is on screen: the scan takes time.
         if (frame == 0) {
             m_app->GetLog().Info("window: first frame shown");
-            m_impl->input->EnableGamepads();
+            m_impl->input->EnableGamepads(m_options.gamepadMappingFiles, m_app->GetLog());
         }
         if (fixed) {
             if (m_options.paceFixedFrames)
@@ -196,8 +232,8 @@ int WindowedLoop::Run() {
         }
         if (!m_drew && !m_activity)
             std::this_thread::sleep_until(start + kIdleFrame);
-        else if (capped)
-            std::this_thread::sleep_until(start + kCappedFrame);
+        else if (const auto pacing = FramePacing())
+            std::this_thread::sleep_until(start + *pacing);
     }
     m_app->Flush();
     if (m_options.screenshotPath.empty()) return kExitOk;

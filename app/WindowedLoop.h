@@ -2,10 +2,12 @@
 
 #include "platform/gl/PngWriter.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace citybus {
 
@@ -33,6 +35,8 @@ struct WindowOptions {
     std::optional<float> renderScale;
     std::string title = "citybus";
     RgbaImage icon; ///< the window's icon; empty: none
+    /// SDL controller mapping files (gamecontrollerdb.txt format), read where they exist.
+    std::vector<std::string> gamepadMappingFiles;
     /// Called when the window gains (true) or loses (false) the keyboard focus, before that
     /// frame's update; the game opens its pause panel here while driving.
     std::function<void(bool focused)> onFocusChanged;
@@ -80,12 +84,24 @@ public:
 private:
     struct Impl;
     void Draw(float frameSeconds);
+    /// Fullscreen, vsync and render scale follow the GameSettings slot when they change there.
+    void ApplyDisplaySettings();
+    /// How long a frame that drew lasts at least: the frame cap, else 60 a second where vsync was
+    /// asked for but is not available; unset: frames run free.
+    std::optional<std::chrono::microseconds> FramePacing() const;
+
+    struct DisplaySeen {
+        bool fullscreen;
+        bool vsync;
+        int renderScale;
+    };
     std::string ScreenshotPathNow() const;
 
     Application* m_app;
     WindowOptions m_options;
     std::unique_ptr<Impl> m_impl;
     int m_openFailure = kExitNoWindow;
+    std::optional<DisplaySeen> m_displaySeen;
     bool m_capture = false;
     bool m_forceDraw = true;
     bool m_drew = false;

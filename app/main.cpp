@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto line = citybus::ParseCommandLine(args, error);
     if (!line) {
-        std::cerr << "citybus: " << error << "\n" << citybus::UsageText();
+        std::cerr << "citybus: " << error << "; try citybus --help\n";
         return 2;
     }
     if (line->help) {

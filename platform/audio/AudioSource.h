@@ -18,6 +18,7 @@ public:
     bool mute = false;
     float volume = 1.0f;      ///< 0..1
     float pitch = 1.0f;       ///< playback rate; the engine hum follows engine speed through it
+    bool music = false;       ///< follows the music volume; otherwise the effects volume
 
     void Play() {
         m_playing = true;

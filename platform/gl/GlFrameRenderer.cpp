@@ -67,6 +67,7 @@ struct GlFrameRenderer::Impl {
     GlTextureCache textures;
     std::unique_ptr<GlSceneRenderer> scene;
     float renderScale = 1.0f;
+    bool software = false; ///< a CPU rasteriser: the default scale is lower
     GlRenderTarget target;
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
@@ -138,7 +139,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
         return std::string(value ? value : "?");
     };
     const std::string renderer = text(GL_RENDERER);
-    const bool software =
+    software =
         std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
                     [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
     std::string error;
@@ -245,6 +246,12 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.textures.DropUnused();
     return true;
 }
+
+void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
+    m_impl->renderScale = std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+}
+
+float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }
 
 RgbaImage GlFrameRenderer::ReadPixels(int width, int height) const {
     RgbaImage image;

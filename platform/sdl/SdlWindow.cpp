@@ -120,6 +120,12 @@ std::string SdlWindow::Driver() const {
 
 bool SdlWindow::HasVsync() const { return m_impl->vsync; }
 
+bool SdlWindow::SetVsync(bool vsync) {
+    const bool set = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    m_impl->vsync = vsync && set;
+    return set;
+}
+
 void SdlWindow::Present() { SDL_GL_SwapWindow(m_impl->window); }
 
 void SdlWindow::SetKeepAwake(bool keepAwake) {

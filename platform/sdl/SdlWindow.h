@@ -53,6 +53,8 @@ public:
 
     /// Whether presenting waits for the display's refresh.
     bool HasVsync() const;
+    /// Asks for vsync on or off; false when the driver cannot (HasVsync stays false then).
+    bool SetVsync(bool vsync);
     void Present();
     /// Whether the screen saver and display sleep stay off while the game runs.
     void SetKeepAwake(bool keepAwake);

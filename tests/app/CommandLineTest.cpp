@@ -13,12 +13,13 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_TRUE(line->fast);
     EXPECT_EQ(line->frames, 60);
     EXPECT_EQ(line->dataDir, "/tmp/x");
-    line = ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size",
-                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
-                            error);
+    line =
+        ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size", "800x600",
+                          "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
+                         error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->autoplay && line->dumpUi);
-    EXPECT_FALSE(line->vsync);
+    EXPECT_EQ(line->vsync, false);
     EXPECT_EQ(line->bus, 1);
     EXPECT_EQ(line->country, 6);
     EXPECT_EQ(line->route, 3);
@@ -34,22 +35,52 @@ TEST(CommandLine, FlagsAndErrors) {
     const Row rows[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"--frames"}, "--frames needs a value"},
-        {{"--frames", "-3"}, "--frames needs a whole number, not \"-3\""},
-        {{"--frames", "12x"}, "--frames needs a whole number, not \"12x\""},
+        {{"--frames", "-3"}, "--frames needs a whole number, 0 or more, not \"-3\""},
+        {{"--frames", "12x"}, "--frames needs a whole number, 0 or more, not \"12x\""},
+        {{"--frames="}, "--frames needs a whole number, 0 or more, not \"\""},
         {{"--data-dir", ""}, "--data-dir needs a directory"},
-        {{"--size", "1280by720"}, "--size needs WIDTHxHEIGHT, not \"1280by720\""},
-        {{"--size", "10x10"}, "--size needs WIDTHxHEIGHT, not \"10x10\""},
+        {{"--data-dir="}, "--data-dir needs a directory"},
+        {{"--size", "1280by720"}, "--size needs WIDTHxHEIGHT such as 1280x720, not \"1280by720\""},
+        // The range is stated, both ends.
+        {{"--size", "10x10"}, "--size 10x10 is out of range: from 320x240 to 16384x16384"},
+        {{"--size=100x100"}, "--size 100x100 is out of range: from 320x240 to 16384x16384"},
+        {{"--size=20000x720"}, "--size 20000x720 is out of range: from 320x240 to 16384x16384"},
         {{"--vsync", "maybe"}, "--vsync needs on or off, not \"maybe\""},
-        {{"--route", "x"}, "--route needs a whole number, not \"x\""},
+        {{"--route", "x"}, "--route needs a whole number, 0 or more, not \"x\""},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus=3"}, "unknown option \"--bogus\""},
         {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1, not \"0.1\""},
         {{"--render-scale", "1.5"}, "--render-scale needs a number from 0.25 to 1, not \"1.5\""},
         {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, not \"half\""},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.front());
         error.clear();
         EXPECT_FALSE(ParseCommandLine(row.args, error));
         EXPECT_EQ(error, row.error);
     }
+}
+
+TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
+    std::string error;
+    const auto line = ParseCommandLine({"--size=1280x720", "--frames=7", "--data-dir=/tmp/a=b", "--vsync=off",
+                                        "--render-scale=0.5", "--content", "x=y"},
+                                       error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->width, 1280);
+    EXPECT_EQ(line->height, 720);
+    EXPECT_EQ(line->frames, 7);
+    EXPECT_EQ(line->dataDir, "/tmp/a=b") << "only the first '=' splits";
+    EXPECT_EQ(line->vsync, false);
+    EXPECT_EQ(line->renderScale, 0.5f);
+    EXPECT_EQ(line->contentDir, "x=y") << "a separate value is taken whole";
+}
+
+TEST(CommandLine, HelpListsTheControls) {
+    const std::string help = UsageText();
+    EXPECT_NE(help.find("CONTROLS"), std::string::npos);
+    EXPECT_NE(help.find("Up / W"), std::string::npos);
+    EXPECT_NE(help.find("SDL_GAMECONTROLLERCONFIG"), std::string::npos);
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(WindowTest, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
 // No machine here has an accelerometer: readings are queued as SDL would deliver them.
 TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     SdlInput& sdl = loop->GetInput();
-    sdl.EnableGamepads();
+    sdl.EnableGamepads({}, app.GetLog());
     Frames(1);
     const auto tilt = [&] { return app.GetInput().GetTilt(); };
     ASSERT_FALSE(tilt()) << "nothing has reported";
