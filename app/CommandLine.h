@@ -23,8 +23,8 @@ struct CommandLine {
     std::string screenshot; ///< save the last frame here (windowed)
     int width = 1280;
     int height = 720;
-    bool fullscreen = false; ///< false: the setting
-    std::optional<bool> vsync; ///< unset: the setting (on by default)
+    bool fullscreen = false;          ///< false: the setting
+    std::optional<bool> vsync;        ///< unset: the setting (on by default)
     std::optional<float> renderScale; ///< unset: chosen by the renderer
 };
 

@@ -117,8 +117,10 @@ int RunGame(const CommandLine& line) {
         window.fullscreen = line.fullscreen || settings.fullscreen;
         window.vsync = line.vsync.value_or(settings.vsync);
         window.renderScale = line.renderScale;
-        if (!window.renderScale && settings.renderScale > 0) window.renderScale = settings.renderScale / 100.0f;
-        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt", dataDir + "/gamecontrollerdb.txt"};
+        if (!window.renderScale && settings.renderScale > 0)
+            window.renderScale = settings.renderScale / 100.0f;
+        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt",
+                                      dataDir + "/gamecontrollerdb.txt"};
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
         window.dataDir = dataDir;

@@ -3,6 +3,7 @@
 #include "hud/GearSelector.h"
 #include "hud/MiniMapController.h"
 #include "hud/MobileControl.h"
+#include "menu/ControlsOverlay.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -16,6 +17,9 @@
 #include "play/GameManager.h"
 #include "play/LevelSelection.h"
 #include "play/Timer.h"
+#include "scenes/MenuFocus.h"
+#include "scenes/PanelSwitch.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "state/PrefKeys.h"
 
@@ -125,15 +129,34 @@ void BuildRouteBoard(UiBuilder& ui, Transform* root, GameManager& manager, Level
     }
 }
 
+/// The pause panel's settings button (with the settings screen it opens) and the controls beside it.
+void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
+    GameObject& settings = Hidden(ui.Panel("Settings", root, kMiddle, kScreen, "panel", kDim));
+    PanelSwitch& open = pause.AddComponent<PanelSwitch>();
+    open.show = &settings;
+    open.hide = &pause;
+    ui.MakeButton("Settings", &pause.GetTransform(), {640, 180}, {260, 64}, "SETTINGS", open, "Switch");
+    PanelSwitch& close = settings.AddComponent<PanelSwitch>();
+    close.show = &pause;
+    close.hide = &settings;
+    BuildSettingsPanel(ui, settings).back->Bind(close, "Switch");
+
+    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 340}, {360, 500}, "panel", kDim);
+    ui.Label("Title", &controls.GetTransform(), {200, 560}, {340, 40}, "CONTROLS", 28.0f, kGold);
+    controls.AddComponent<ControlsOverlay>().List =
+        &ui.Label("List", &controls.GetTransform(), {200, 320}, {340, 420}, "", 17.0f);
+}
+
 void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManager& manager) {
     Transform* root = &canvas.root->GetTransform();
-    GameObject& pause = Hidden(ui.Panel("Pause", root, kMiddle, {520, 420}, "panel", kDim));
+    GameObject& pause = Hidden(ui.Panel("Pause", root, {640, 340}, {520, 500}, "panel", kDim));
     manager.PausePanel = &pause;
-    ui.Label("Title", &pause.GetTransform(), {640, 520}, {400, 60}, "PAUSED", 44.0f, kGold);
-    ui.MakeButton("Resume", &pause.GetTransform(), {640, 420}, {260, 64}, "RESUME", manager, "OnClickResume");
-    ui.MakeButton("Restart", &pause.GetTransform(), {640, 330}, {260, 64}, "RESTART", manager,
+    ui.Label("Title", &pause.GetTransform(), {640, 540}, {400, 60}, "PAUSED", 44.0f, kGold);
+    ui.MakeButton("Resume", &pause.GetTransform(), {640, 450}, {260, 64}, "RESUME", manager, "OnClickResume");
+    ui.MakeButton("Restart", &pause.GetTransform(), {640, 360}, {260, 64}, "RESTART", manager,
                   "OnClickRestart");
-    ui.MakeButton("Home", &pause.GetTransform(), {640, 240}, {260, 64}, "HOME", manager, "OnClickHome");
+    ui.MakeButton("Home", &pause.GetTransform(), {640, 270}, {260, 64}, "HOME", manager, "OnClickHome");
+    BuildPauseExtras(ui, root, pause);
 
     GameObject& complete = Hidden(ui.Panel("LevelComplete", root, kMiddle, {720, 560}, "panel", kDim));
     manager.levelCompletePanel = &complete;
@@ -198,6 +221,7 @@ GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSele
     manager.MainCanvus = canvas.driving;
     BuildRouteBoard(ui, &canvas.root->GetTransform(), manager, board);
     BuildPanels(scene, ui, canvas, manager);
+    AddMenuFocus(scene, ui, *canvas.root, true);
     return canvas;
 }
 

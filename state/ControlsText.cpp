@@ -14,25 +14,29 @@ std::string Keys(const KeyBindings& bindings, Key action) {
     return text.empty() ? "(not bound)" : text;
 }
 
-std::string Row(const std::string& keys, const std::string& what) {
-    constexpr std::size_t kColumn = 22;
-    return "  " + keys + std::string(keys.size() < kColumn ? kColumn - keys.size() : 1, ' ') + what + "\n";
-}
-
 } // namespace
 
-std::string ControlsText(const KeyBindings& bindings) {
-    std::string text = "CONTROLS (keys can be changed in Settings)\n";
+std::vector<ControlLine> ControlLines(const KeyBindings& bindings) {
+    std::vector<ControlLine> lines;
     for (Key action : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Brake, Key::Horn, Key::Camera})
-        text += Row(Keys(bindings, action), std::string(KeyActionName(action)));
-    text += Row("Escape", "pause while driving; back in menus");
-    text += Row("Arrows, Enter", "move through menus and press the highlighted button");
-    text += Row("F11", "fullscreen on or off");
-    text += Row("F12", "screenshot");
-    text += Row("Mouse, touch", "press buttons; the on-screen pedals and wheel drive");
-    text += Row("Pad: left stick", "steer; moves through menus");
-    text += Row("Pad: triggers", "right accelerates, left brakes");
-    text += Row("Pad: A / B", "press / back (D-pad moves through menus)");
+        lines.push_back({Keys(bindings, action), std::string(KeyActionName(action))});
+    lines.push_back({"Escape", "Pause; back in menus"});
+    lines.push_back({"Arrows, Enter", "Move through menus, press"});
+    lines.push_back({"F11", "Fullscreen"});
+    lines.push_back({"F12", "Screenshot"});
+    lines.push_back({"Pad left stick", "Steer; move through menus"});
+    lines.push_back({"Pad triggers", "Accelerate (right), brake (left)"});
+    lines.push_back({"Pad A / B", "Press / back"});
+    return lines;
+}
+
+std::string ControlsText(const KeyBindings& bindings) {
+    constexpr std::size_t kColumn = 20;
+    std::string text = "CONTROLS (keys can be changed in Settings)\n";
+    for (const ControlLine& line : ControlLines(bindings))
+        text += "  " + line.keys +
+                std::string(line.keys.size() < kColumn ? kColumn - line.keys.size() : 1, ' ') + line.what +
+                "\n";
     return text;
 }
 

@@ -3,11 +3,20 @@
 #include "platform/KeyBindings.h"
 
 #include <string>
+#include <vector>
 
 namespace citybus {
 
-/// The controls as the player reads them, one per line, with the keys as bound now: for --help,
-/// the README and the pause panel's overlay.
+/// One control: the keys or buttons, and what they do.
+struct ControlLine {
+    std::string keys;
+    std::string what;
+};
+
+/// The controls with the keys as bound now: for --help, the README and the pause panel's overlay.
+std::vector<ControlLine> ControlLines(const KeyBindings& bindings);
+
+/// The same as text for a terminal: a heading, then one aligned line per control.
 std::string ControlsText(const KeyBindings& bindings);
 
 } // namespace citybus

@@ -6,8 +6,8 @@ namespace citybus {
 
 /// The process-wide audio switches.
 struct AudioState {
-    bool paused = false; ///< the global pause: every source falls silent
-    float volume = 1.0f; ///< master volume 0..1
+    bool paused = false;        ///< the global pause: every source falls silent
+    float volume = 1.0f;        ///< master volume 0..1
     float musicVolume = 1.0f;   ///< 0..1, on sources marked as music
     float effectsVolume = 1.0f; ///< 0..1, on every other source
 };

@@ -12,13 +12,13 @@ class AudioSource : public ComponentOf<AudioSource> {
     CITYBUS_COMPONENT(AudioSource)
 public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
-    std::string clip;         ///< name of a generated clip ("menu-music", "engine", "door", …)
+    std::string clip; ///< name of a generated clip ("menu-music", "engine", "door", …)
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    float volume = 1.0f;      ///< 0..1
-    float pitch = 1.0f;       ///< playback rate; the engine hum follows engine speed through it
-    bool music = false;       ///< follows the music volume; otherwise the effects volume
+    float volume = 1.0f; ///< 0..1
+    float pitch = 1.0f;  ///< playback rate; the engine hum follows engine speed through it
+    bool music = false;  ///< follows the music volume; otherwise the effects volume
 
     void Play() {
         m_playing = true;

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -139,13 +139,13 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
         return std::string(value ? value : "?");
     };
     const std::string renderer = text(GL_RENDERER);
-    software =
-        std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
-                    [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
+    software = std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
+                           [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale = std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    renderScale =
+        std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
     // Blending two mip levels doubles the texture reads of every pixel; on the CPU that shows.
     textures.SetBlendMipLevels(!software);
     char scaleText[32];
@@ -248,7 +248,8 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
 }
 
 void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
-    m_impl->renderScale = std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    m_impl->renderScale =
+        std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }

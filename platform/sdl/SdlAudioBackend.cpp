@@ -120,7 +120,8 @@ void SdlAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Audio
         }
         if (voice.id >= 0) {
             VoiceControl control;
-            const float channel = std::clamp(source->music ? frame.musicVolume : frame.effectsVolume, 0.0f, 1.0f);
+            const float channel =
+                std::clamp(source->music ? frame.musicVolume : frame.effectsVolume, 0.0f, 1.0f);
             control.gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * master * channel;
             control.pitch = source->pitch;
             control.loop = source->loop;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Ref.h"
+#include "platform/widgets/Button.h"
+
+namespace citybus {
+
+/// Whether menu keys move the focus; the settings screen stops them while it waits for a key.
+struct MenuNavigation {
+    bool suspended = false;
+};
+
+/// Moves a focus over the buttons of the canvas's top layer with the menu commands (arrows, the
+/// D-pad, the left stick) and presses the focused one with Enter or the pad's A. The top layer is
+/// the last child of the canvas that has an interactable button showing, so an open dialog keeps
+/// the focus to itself. A frame of four bars shows where the focus is; a click hides it.
+class MenuNavigator : public ComponentOf<MenuNavigator> {
+    CITYBUS_COMPONENT(MenuNavigator)
+public:
+    unsigned FramePhases() const override { return kUpdatePhase; }
+
+    // Scene contract.
+    Ref<GameObject> Canvas; ///< its children are the layers
+    Ref<GameObject> Frame;  ///< the highlight: four bar children (bottom, top, left, right)
+    /// In "GamePlay" the arrows drive: they move the focus only while the game stands still
+    /// (time scale 0: paused, a dialog).
+    bool onlyWhenFrozen = false;
+
+    // Run-time state.
+    Ref<Button> focused;
+
+    void Update() override;
+    void RemapReferences(const ReferenceMap& map) override {
+        Canvas.Remap(map);
+        Frame.Remap(map);
+        focused.Remap(map);
+    }
+    /// The buttons the focus may go to now, in scene order.
+    std::vector<Button*> Candidates() const;
+
+private:
+    void Move(MenuCommand direction, const std::vector<Button*>& candidates);
+    void ShowFrame();
+};
+
+} // namespace citybus
