@@ -5,7 +5,9 @@
 #include "app/GameIcon.h"
 #include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
+#include "app/RunLog.h"
 #include "app/SettingsApplier.h"
+#include "app/UserDirectories.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -80,11 +82,12 @@ int RunGame(const CommandLine& line) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
-    Application app;
+    const ApplicationOptions options;
+    Application app(options);
     Logger& log = app.GetLog();
     log.SetEchoToStderr(!line.autoplay);
-    const std::string logPath = dataDir + "/citybus.log";
-    if (log.OpenFile(logPath)) std::cout << "citybus: log file " << logPath << std::endl;
+    if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
+        std::cout << "citybus: log file " << log.FilePath() << std::endl;
 
     auto opened = SqlitePreferenceBackend::Open(dataDir, log);
     if (!opened) {
@@ -123,7 +126,7 @@ int RunGame(const CommandLine& line) {
                                       dataDir + "/gamecontrollerdb.txt"};
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
-        window.dataDir = dataDir;
+        window.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
         window.icon = GameIcon::Render(64);
         if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
         window.stopRequested = [&] { return signals.Raised(); };

@@ -1,5 +1,6 @@
 #include "app/WindowedLoop.h"
 
+#include "app/ScreenshotName.h"
 #include "platform/Application.h"
 #include "platform/KeyBindings.h"
 #include "platform/gl/CanvasScale.h"
@@ -11,7 +12,7 @@
 #include "state/SettingKeys.h"
 
 #include <chrono>
-#include <ctime>
+#include <filesystem>
 #include <thread>
 
 namespace citybus {
@@ -23,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kScreenshotFrameSeconds = 1.0f / 60.0f;
 /// Between steps while nothing moves on screen and nobody touches anything: 30 a second.
 constexpr std::chrono::microseconds kIdleFrame(33333);
+/// How long the notice of a saved screenshot stays.
+constexpr std::chrono::seconds kNoticeTime(3);
 /// Between frames when vsync was asked for but is not available: 60 a second.
 constexpr std::chrono::microseconds kCappedFrame(16667);
 
@@ -101,13 +104,10 @@ void WindowedLoop::Draw(float frameSeconds) {
 }
 
 std::string WindowedLoop::ScreenshotPathNow() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string dir = m_options.dataDir.empty() ? "." : m_options.dataDir;
-    return dir + "/screenshot-" + stamp + ".png";
+    const std::string dir = m_options.screenshotDir.empty() ? "." : m_options.screenshotDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return UniqueScreenshotPath(dir, std::chrono::system_clock::now());
 }
 
 bool WindowedLoop::RunFrame(float frameSeconds) {
@@ -115,6 +115,11 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     // The settings screen rebinds keys through this slot.
     impl.input->SetBindings(m_app->Slot<KeyBindings>());
     const WindowEvents events = impl.input->Poll();
+    if (m_noticeUntil && Clock::now() >= *m_noticeUntil) {
+        impl.renderer->SetNotice("");
+        m_noticeUntil.reset();
+        m_forceDraw = true;
+    }
     m_activity = events.activity;
     if (events.quit) {
         m_app->Quit();
@@ -161,10 +166,13 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     if (m_drew && (m_capture || !m_pendingScreenshot.empty())) {
         RgbaImage image = impl.renderer->ReadPixels(size.width, size.height);
         if (!m_pendingScreenshot.empty()) {
-            if (PngWriter::Write(m_pendingScreenshot, image))
+            const bool written = PngWriter::Write(m_pendingScreenshot, image);
+            if (written)
                 m_app->GetLog().Info("screenshot: " + m_pendingScreenshot);
             else
                 m_app->GetLog().Error("screenshot: cannot write " + m_pendingScreenshot);
+            ShowNotice(written ? "Screenshot saved: " + m_pendingScreenshot
+                               : "Screenshot not saved: cannot write " + m_pendingScreenshot);
             m_pendingScreenshot.clear();
         }
         if (m_capture) m_lastCapture = std::move(image);
@@ -176,6 +184,12 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     }
     if (m_app->IsQuitRequested()) return false;
     return !(m_options.stopRequested && m_options.stopRequested());
+}
+
+void WindowedLoop::ShowNotice(const std::string& text) {
+    m_impl->renderer->SetNotice(text);
+    m_noticeUntil = Clock::now() + kNoticeTime;
+    m_forceDraw = true;
 }
 
 void WindowedLoop::ApplyDisplaySettings() {

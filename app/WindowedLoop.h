@@ -29,7 +29,7 @@ struct WindowOptions {
     /// screenshot run without it uses 1/60 s.
     float fixedFrameSeconds = 0.0f;
     bool paceFixedFrames = false; ///< fixed frames wait for their time to pass, as at real speed
-    std::string dataDir;          ///< where F12 saves screenshots
+    std::string screenshotDir;    ///< where F12 saves screenshots (made when needed)
     std::optional<bool> shadows;  ///< unset: on, except on a software rasteriser
     /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
     std::optional<float> renderScale;
@@ -56,7 +56,7 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitNoWindow = 4;         ///< no display, or it refused the window
     static constexpr int kExitScreenshotFailed = 5; ///< the PNG could not be written
-    static constexpr int kExitNoOpenGl = 6;         ///< the driver has no OpenGL 3.3 core
+    static constexpr int kExitNoOpenGl = 7;         ///< the driver has no OpenGL 3.3 core
 
     WindowedLoop(Application& app, WindowOptions options);
     ~WindowedLoop();
@@ -96,12 +96,15 @@ private:
         int renderScale;
     };
     std::string ScreenshotPathNow() const;
+    /// Shows a line at the bottom of the window for a few seconds.
+    void ShowNotice(const std::string& text);
 
     Application* m_app;
     WindowOptions m_options;
     std::unique_ptr<Impl> m_impl;
     int m_openFailure = kExitNoWindow;
     std::optional<DisplaySeen> m_displaySeen;
+    std::optional<std::chrono::steady_clock::time_point> m_noticeUntil;
     bool m_capture = false;
     bool m_forceDraw = true;
     bool m_drew = false;

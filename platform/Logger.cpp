@@ -1,5 +1,7 @@
 #include "platform/Logger.h"
 
+#include <chrono>
+#include <ctime>
 #include <iostream>
 
 namespace citybus {
@@ -13,11 +15,26 @@ const char* Prefix(Logger::Level level) {
     }
     return "";
 }
+/// "HH:MM:SS.mmm " in local time.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d ", static_cast<int>(millis));
+    return text;
+}
+
 } // namespace
 
 void Logger::Write(Level level, std::string_view text) {
     if (m_echo) std::cerr << Prefix(level) << text << '\n';
     if (m_file.is_open()) {
+        if (m_stamp) m_file << TimeStamp();
         m_file << Prefix(level) << text << '\n';
         m_file.flush();
     }

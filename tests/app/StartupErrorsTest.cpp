@@ -42,7 +42,7 @@ TEST(StartupErrors, AnOpenGl21DriverFailsWithTheMessage) {
     // The offscreen driver has no message box, so nothing waits for a click here.
     const GameRun run =
         RunCitybus(dir, "SDL_VIDEODRIVER=offscreen MESA_GL_VERSION_OVERRIDE=2.1", "--frames 3");
-    EXPECT_EQ(run.status, 6) << run.output;
+    EXPECT_EQ(run.status, 7) << run.output;
     EXPECT_NE(run.output.find("no OpenGL 3.3"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("first frame shown"), std::string::npos) << run.output;
 }

@@ -1,5 +1,6 @@
 #include "app/WindowedLoop.h"
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/TestApp.h"
@@ -21,7 +22,9 @@ class KeyProbe : public ComponentOf<KeyProbe> {
 public:
     std::vector<Key> down;
     bool back = false;
+    bool menuUp = false;
     void Update() override {
+        menuUp = menuUp || GetApp().GetInput().GetMenuCommandDown(MenuCommand::Up);
         for (int k = 0; k < static_cast<int>(Key::Count); ++k)
             if (GetApp().GetInput().GetKeyDown(static_cast<Key>(k))) down.push_back(static_cast<Key>(k));
         back = back || GetApp().GetInput().GetBackKeyDown();
@@ -243,6 +246,62 @@ TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     sdl.UnplugVirtualGamepad(second);
     Frames(1);
     EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
+}
+
+// The settings screen writes the bindings slot; the next frame's keys follow it.
+TEST_F(WindowTest, ReboundKeysDriveAndTheOldOnesStopDoingSo) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    KeyBindings bindings;
+    ASSERT_TRUE(bindings.Bind(Key::Up, 0, 13)); // J
+    app.Slot<KeyBindings>() = bindings;
+    Frames(1);
+    ASSERT_TRUE(loop->GetInput().PushKey("J", true));
+    Frames(1);
+    EXPECT_EQ(probe.down, std::vector<Key>{Key::Up});
+    loop->GetInput().PushKey("J", false);
+    probe.down.clear();
+    ASSERT_TRUE(loop->GetInput().PushKey("Up", true));
+    Frames(1);
+    EXPECT_TRUE(probe.down.empty()) << "the arrow was taken off Accelerate";
+    EXPECT_TRUE(probe.menuUp) << "menus still move with it";
+    loop->GetInput().PushKey("Up", false);
+    Frames(1);
+}
+
+TEST_F(WindowTest, F12SavesUniquelyNamedScreenshotsAndSaysSo) {
+    const std::filesystem::path dir = std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "f12";
+    std::filesystem::remove_all(dir);
+    WindowOptions options;
+    options.screenshotDir = (dir / "screenshots").string();
+    loop.reset();
+    loop = std::make_unique<WindowedLoop>(app, options);
+    ASSERT_TRUE(loop->Open());
+    Frames(2);
+    const RgbaImage before = Capture();
+    for (int shot = 0; shot < 2; ++shot) {
+        ASSERT_TRUE(loop->GetInput().PushKey("F12", true));
+        loop->GetInput().PushKey("F12", false);
+        Frames(1);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "screenshots"))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 2u) << "two in the same second must not overwrite each other";
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.starts_with("citybus-") && name.ends_with(".png")) << name;
+    EXPECT_NE(names[0], names[1]);
+    // The notice: a box over the bottom of the picture.
+    const RgbaImage after = Capture();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    int changed = 0;
+    for (int y = after.height - 80; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(after.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            changed += after.pixels[i] != before.pixels[i] || after.pixels[i + 1] != before.pixels[i + 1];
+        }
+    EXPECT_GT(changed, 2000) << "the saved screenshot is announced on screen";
 }
 
 TEST(RenderSceneToPngTest, WritesThePictureOfTheLoadedScene) {
