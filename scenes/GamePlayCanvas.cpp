@@ -57,6 +57,7 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
     GameObject& controls = scene.CreateObject("Controls", d);
     canvas.controls = &controls;
     VehicleTouchControls& touch = controls.AddComponent<VehicleTouchControls>();
+    touch.schemeKey = keys::kController;
     Transform* c = &controls.GetTransform();
     touch.steerButtons = {
         &ui.MakeButton("SteerLeft", c, {110, 110}, {130, 130}, "<", "pedal").GetGameObject(),
