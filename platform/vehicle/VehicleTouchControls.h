@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace citybus {
@@ -17,6 +18,9 @@ namespace citybus {
 class VehicleTouchControls : public ComponentOf<VehicleTouchControls> {
     CITYBUS_COMPONENT(VehicleTouchControls)
 public:
+    /// `schemeKey` is given here because the controls read it as soon as they are enabled.
+    explicit VehicleTouchControls(std::string_view schemeKey = {}) : schemeKey(schemeKey) {}
+
     // Scene contract.
     std::vector<Ref<GameObject>> steerButtons; ///< the buttons scheme's left and right
     Ref<GameObject> steeringWheel;             ///< the wheel scheme's

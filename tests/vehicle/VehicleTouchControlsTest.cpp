@@ -26,16 +26,13 @@ TEST_F(TouchControlsTest, EachEnableAppliesTheStoredControllerScheme) {
         {"-1 leaves them as they are", -1, {false, true}, {false, true}},
     };
     BuildEmpty();
-    VehicleTouchControls& controls = Spawn("Controls").AddComponent<VehicleTouchControls>();
-    controls.schemeKey = keys::kController;
+    VehicleTouchControls& controls = Spawn("Controls").AddComponent<VehicleTouchControls>(keys::kController);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh store per row, so "missing" really is missing.
         Application fresh(ApplicationOptions{1, false, true});
         fresh.GetSceneManager().Register("Drive", [&](Scene& scene) {
-            VehicleTouchControls& touch = scene.CreateObject("Controls").AddComponent<VehicleTouchControls>();
-            touch.schemeKey = keys::kController;
-            touch.SetEnabled(false);
+            scene.CreateObject("Controls").AddComponent<VehicleTouchControls>(keys::kController).SetEnabled(false);
         });
         ASSERT_TRUE(fresh.LoadScene("Drive"));
         if (c.stored) fresh.GetPrefs().SetInt(keys::kController, *c.stored);
