@@ -33,6 +33,8 @@ class WindowedPlay : public AutoplayHarness {};
 // The whole loop in a real window: each screen a person passes through is saved as a picture.
 TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Asked for by name: without a display the game refuses SDL's silent offscreen fallback.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
@@ -90,6 +92,8 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
 // A real click on the Play button's rectangle (1280×720 window, canvas y up) and keys at the wheel.
 TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Asked for by name: without a display the game refuses SDL's silent offscreen fallback.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
