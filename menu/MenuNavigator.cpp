@@ -17,6 +17,8 @@ constexpr float kBar = 4.0f;         ///< px thickness of the frame
 /// Sideways distance counts this much more than distance along the move, so the focus goes to the
 /// button in line before one nearer but off to the side.
 constexpr float kSidewaysWeight = 2.5f;
+/// The pause freezes the game with a tiny time scale rather than 0.
+constexpr float kFrozenBelow = 0.001f;
 
 glm::vec2 Centre(const Button& button) { return glm::vec2(button.GetTransform().GetPosition()); }
 
@@ -52,7 +54,7 @@ void MenuNavigator::Update() {
     const Input& input = GetApp().GetInput();
     for (std::size_t i = 0; i < Input::kMaxPointers; ++i)
         if (input.GetPointer(i).held) focused = Ref<Button>();
-    const bool frozen = GetApp().GetTime().GetTimeScale() == 0.0f;
+    const bool frozen = GetApp().GetTime().GetTimeScale() < kFrozenBelow;
     const bool listening = !GetApp().Slot<MenuNavigation>().suspended && (!onlyWhenFrozen || frozen);
     std::vector<Button*> candidates;
     if (listening) {
@@ -60,6 +62,7 @@ void MenuNavigator::Update() {
                                         MenuCommand::Right, MenuCommand::Confirm};
         for (MenuCommand command : commands) {
             if (!input.GetMenuCommandDown(command)) continue;
+            if (command == MenuCommand::Confirm && closeOverlay && closeOverlay()) continue;
             if (candidates.empty()) candidates = Candidates();
             if (candidates.empty()) break;
             const bool lost = !focused || std::find(candidates.begin(), candidates.end(), focused.Get()) ==

@@ -6,6 +6,8 @@
 #include "platform/Ref.h"
 #include "platform/widgets/Button.h"
 
+#include <functional>
+
 namespace citybus {
 
 /// Whether menu keys move the focus; the settings screen stops them while it waits for a key.
@@ -26,8 +28,11 @@ public:
     Ref<GameObject> Canvas; ///< its children are the layers
     Ref<GameObject> Frame;  ///< the highlight: four bar children (bottom, top, left, right)
     /// In "GamePlay" the arrows drive: they move the focus only while the game stands still
-    /// (time scale 0: paused, a dialog).
+    /// (time scale near 0: paused, a dialog).
     bool onlyWhenFrozen = false;
+    /// Asked first on Enter / A: true when it closed something over the menus (a full-screen ad),
+    /// which takes the press. Unset: nothing to close.
+    std::function<bool()> closeOverlay;
 
     // Run-time state.
     Ref<Button> focused;

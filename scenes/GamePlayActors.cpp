@@ -187,7 +187,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         const float door = kBusLength * 0.5f - 1.5f;
         // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
         const float aisle = kWheelRadius + 0.05f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door}, {side + 0.3f, 0.0f, door},
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},  {side + 0.3f, 0.0f, door},
                                    {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
                                    {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());

@@ -131,7 +131,8 @@ void BuildRouteBoard(UiBuilder& ui, Transform* root, GameManager& manager, Level
 
 /// The pause panel's settings button (with the settings screen it opens) and the controls beside it.
 void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
-    GameObject& settings = Hidden(ui.Panel("Settings", root, kMiddle, kScreen, "panel", kDim));
+    GameObject& settings =
+        Hidden(ui.Panel("Settings", root, kMiddle, kScreen, "panel", glm::vec4(glm::vec3(kDim), 1.0f)));
     PanelSwitch& open = pause.AddComponent<PanelSwitch>();
     open.show = &settings;
     open.hide = &pause;
@@ -141,7 +142,9 @@ void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
     close.hide = &settings;
     BuildSettingsPanel(ui, settings).back->Bind(close, "Switch");
 
-    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 340}, {360, 500}, "panel", kDim);
+    // Opaque: the minimap's view lies under this corner.
+    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 340}, {360, 500}, "panel",
+                                    glm::vec4(glm::vec3(kDim), 1.0f));
     ui.Label("Title", &controls.GetTransform(), {200, 560}, {340, 40}, "CONTROLS", 28.0f, kGold);
     controls.AddComponent<ControlsOverlay>().List =
         &ui.Label("List", &controls.GetTransform(), {200, 320}, {340, 420}, "", 17.0f);

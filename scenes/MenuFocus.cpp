@@ -1,7 +1,10 @@
 #include "scenes/MenuFocus.h"
 
 #include "menu/MenuNavigator.h"
+#include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/ads/AdPlatform.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "scenes/UiBuilder.h"
 
 namespace citybus {
@@ -16,6 +19,11 @@ void AddMenuFocus(Scene& scene, UiBuilder& ui, GameObject& canvas, bool onlyWhen
     navigator.Canvas = &canvas;
     navigator.Frame = &frame;
     navigator.onlyWhenFrozen = onlyWhenFrozen;
+    // A full-screen ad closes with Enter or the pad's A too, so keys alone never get stuck behind one.
+    Application& app = scene.GetApp();
+    navigator.closeOverlay = [&app] {
+        return app.HasSlot<AdPlatform>() && AdPlatform::Of(app).Network().CloseFullScreen();
+    };
 }
 
 } // namespace citybus

@@ -27,6 +27,7 @@ std::vector<ControlLine> ControlLines(const KeyBindings& bindings) {
     lines.push_back({"Pad left stick", "Steer; move through menus"});
     lines.push_back({"Pad triggers", "Accelerate (right), brake (left)"});
     lines.push_back({"Pad A / B", "Press / back"});
+    lines.push_back({"Enter, Pad A", "Close a full-screen ad"});
     return lines;
 }
 
