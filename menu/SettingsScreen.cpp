@@ -143,6 +143,9 @@ void SettingsScreen::Update() {
     }
     GameSettings& settings = GetApp().Slot<GameSettings>();
     const Input& input = GetApp().GetInput();
+    // Before the wait for a key is looked at: the Escape that cancels a wait does not also leave.
+    if (capturing < 0 && input.GetBackKeyDown() && BackByKey)
+        GetApp().QueueButtonPress(BackByKey->GetGameObject().Path());
     if (capturing >= 0) {
         const int code = input.GetPhysicalKeyDown();
         const Key action = static_cast<Key>(capturing / KeyBindings::kSlots);

@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
 
 #include <string>
@@ -36,6 +37,9 @@ public:
     /// One per key binding: action × KeyBindings::kSlots + slot (the button's caption).
     std::vector<Ref<Text>> KeyLabels;
     Ref<Text> Hint; ///< what the screen waits for, or what went wrong
+    /// Pressed by the back key (Escape, the pad's B) when the scene has no other way back; unset
+    /// where the menu handles the key itself.
+    Ref<Button> BackByKey;
 
     // Run-time state.
     int capturing = -1; ///< the binding waiting for a key, or -1
@@ -56,6 +60,7 @@ public:
         for (Ref<Text>& label : KeyLabels)
             label.Remap(map);
         Hint.Remap(map);
+        BackByKey.Remap(map);
     }
     void Update() override;
 

@@ -4,6 +4,7 @@
 #include "hud/MiniMapController.h"
 #include "hud/MobileControl.h"
 #include "menu/ControlsOverlay.h"
+#include "menu/SettingsScreen.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -140,7 +141,9 @@ void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
     PanelSwitch& close = settings.AddComponent<PanelSwitch>();
     close.show = &pause;
     close.hide = &settings;
-    BuildSettingsPanel(ui, settings).back->Bind(close, "Switch");
+    const SettingsPanelParts parts = BuildSettingsPanel(ui, settings);
+    parts.back->Bind(close, "Switch");
+    parts.screen->BackByKey = parts.back;
 
     // Opaque: the minimap's view lies under this corner.
     GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 340}, {360, 500}, "panel",

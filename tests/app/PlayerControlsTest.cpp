@@ -1,9 +1,13 @@
 #include "app/PlayerControls.h"
+#include "app/SettingsApplier.h"
 #include "hud/MobileControl.h"
 #include "platform/Application.h"
+#include "platform/KeyBindings.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/GameContent.h"
+#include "state/GameSettings.h"
 #include "state/PrefKeys.h"
 
 #include <cmath>
@@ -141,6 +145,48 @@ TEST(SteeringSchemeMarks, TheStoredSchemeIsMarkedWhenTheDrivingSceneStarts) {
                 << marks[static_cast<std::size_t>(i)]->GetName() << " with scheme " << stored << " stored";
         app.CloseScene();
     }
+}
+
+// The settings screen's steering sensitivity scales the keys and the stick alike; the dead zone
+// and the bindings reach the engine through the same per-frame hand-over.
+TEST_F(PlayerControlsTest, SteeringSensitivityScalesTheSteer) {
+    struct Row {
+        int sensitivity; ///< percent
+        float stick;
+        bool key;
+        float steer;
+    };
+    const Row rows[] = {
+        {100, 0.4f, false, 0.4f}, {50, 0.4f, false, 0.2f},
+        {200, 0.4f, false, 0.8f}, {50, 0.0f, true, 0.5f}, // the key turns half way
+        {200, 0.8f, false, 1.0f},                         // never past full lock
+    };
+    Input& input = app.GetInput();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sensitivity);
+        app.Slot<GameSettings>().steeringSensitivity = row.sensitivity;
+        input.SetGamepadConnected(row.stick != 0.0f);
+        input.SetAxis(GamepadAxis::LeftX, row.stick);
+        input.SetKey(Key::Right, row.key);
+        ApplyPlayerControls(app);
+        EXPECT_NEAR(vehicle->input.steer, row.steer, 1e-5f);
+    }
+    input.SetKey(Key::Right, false);
+    input.SetGamepadConnected(false);
+}
+
+TEST(SettingsApplier, VolumesDeadZoneAndBindingsReachTheEngine) {
+    Application app(ApplicationOptions{7, false, true});
+    GameSettings& settings = app.Slot<GameSettings>();
+    settings.musicVolume = 30;
+    settings.effectsVolume = 70;
+    settings.padDeadZone = 20;
+    ASSERT_TRUE(settings.bindings.Bind(Key::Horn, 1, keycodes::kSpace));
+    ApplySettings(app);
+    EXPECT_FLOAT_EQ(app.Slot<AudioState>().musicVolume, 0.3f);
+    EXPECT_FLOAT_EQ(app.Slot<AudioState>().effectsVolume, 0.7f);
+    EXPECT_FLOAT_EQ(app.GetInput().GetStickDeadZone(), 0.2f);
+    EXPECT_EQ(app.Slot<KeyBindings>(), settings.bindings);
 }
 
 } // namespace

@@ -190,10 +190,13 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
     EXPECT_TRUE(shown("GameCanvas/Settings"));
     EXPECT_FALSE(shown("GameCanvas/Pause"));
     picture("game_settings.png");
-    app.QueueButtonPress("GameCanvas/Settings/Back");
+    // Escape leaves the settings, back to the pause panel.
+    ASSERT_TRUE(loop.GetInput().PushKey("Escape", true));
+    loop.GetInput().PushKey("Escape", false);
     for (int i = 0; i < 3; ++i)
         loop.RunFrame(kFrame);
     EXPECT_TRUE(shown("GameCanvas/Pause")) << "back to the pause panel, still paused";
+    EXPECT_FALSE(shown("GameCanvas/Settings"));
 }
 
 } // namespace
