@@ -39,6 +39,9 @@ TEST(StartupErrors, NoDisplayFailsWithTheMessage) {
 }
 
 TEST(StartupErrors, AnOpenGl21DriverFailsWithTheMessage) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer build leaves GL drivers out (see tests/CMakeLists.txt)";
+#endif
     citybus::test::TempDir dir;
     // The offscreen driver has no message box, so nothing waits for a click here.
     const GameRun run =
