@@ -17,8 +17,6 @@ constexpr float kBar = 4.0f;         ///< px thickness of the frame
 /// Sideways distance counts this much more than distance along the move, so the focus goes to the
 /// button in line before one nearer but off to the side.
 constexpr float kSidewaysWeight = 2.5f;
-/// The pause freezes the game with a tiny time scale rather than 0.
-constexpr float kFrozenBelow = 0.001f;
 
 glm::vec2 Centre(const Button& button) { return glm::vec2(button.GetTransform().GetPosition()); }
 
@@ -44,9 +42,12 @@ std::vector<Button*> MenuNavigator::Candidates() const {
     if (!Canvas) return candidates;
     const auto& layers = Canvas->GetTransform().Children();
     // The last layer with a usable button is the one on top.
-    for (auto layer = layers.rbegin(); layer != layers.rend() && candidates.empty(); ++layer)
+    for (auto layer = layers.rbegin(); layer != layers.rend() && candidates.empty(); ++layer) {
         for (Button* button : (*layer)->GetGameObject().GetComponentsInChildren<Button>())
             if (Usable(*button)) candidates.push_back(button);
+        if (!candidates.empty() && DrivingLayer && &(*layer)->GetGameObject() == DrivingLayer.Get())
+            return {};
+    }
     return candidates;
 }
 
@@ -54,10 +55,8 @@ void MenuNavigator::Update() {
     const Input& input = GetApp().GetInput();
     for (std::size_t i = 0; i < Input::kMaxPointers; ++i)
         if (input.GetPointer(i).held) focused = Ref<Button>();
-    const bool frozen = GetApp().GetTime().GetTimeScale() < kFrozenBelow;
-    const bool listening = !GetApp().Slot<MenuNavigation>().suspended && (!onlyWhenFrozen || frozen);
     std::vector<Button*> candidates;
-    if (listening) {
+    if (!GetApp().Slot<MenuNavigation>().suspended) {
         const MenuCommand commands[] = {MenuCommand::Up, MenuCommand::Down, MenuCommand::Left,
                                         MenuCommand::Right, MenuCommand::Confirm};
         for (MenuCommand command : commands) {
@@ -78,9 +77,11 @@ void MenuNavigator::Update() {
                 Move(command, candidates);
         }
     }
-    // A focus on a button that went away (its panel closed) is dropped.
+    // A focus on a button that went away (its panel closed, the drive went on) is dropped.
     if (focused && !Usable(*focused)) focused = Ref<Button>();
-    if (focused && onlyWhenFrozen && !frozen) focused = Ref<Button>();
+    if (focused && DrivingLayer &&
+        focused->GetGameObject().GetTransform().IsChildOf(DrivingLayer->GetTransform()))
+        focused = Ref<Button>();
     ShowFrame();
 }
 

@@ -27,9 +27,9 @@ public:
     // Scene contract.
     Ref<GameObject> Canvas; ///< its children are the layers
     Ref<GameObject> Frame;  ///< the highlight: four bar children (bottom, top, left, right)
-    /// In "GamePlay" the arrows drive: they move the focus only while the game stands still
-    /// (time scale near 0: paused, a dialog).
-    bool onlyWhenFrozen = false;
+    /// In "GamePlay" the arrows drive: while this layer (the driving HUD) is the top one, the
+    /// focus stays away; a panel over it (pause, toll, route board, results) takes the keys.
+    Ref<GameObject> DrivingLayer;
     /// Asked first on Enter / A: true when it closed something over the menus (a full-screen ad),
     /// which takes the press. Unset: nothing to close.
     std::function<bool()> closeOverlay;
@@ -41,9 +41,10 @@ public:
     void RemapReferences(const ReferenceMap& map) override {
         Canvas.Remap(map);
         Frame.Remap(map);
+        DrivingLayer.Remap(map);
         focused.Remap(map);
     }
-    /// The buttons the focus may go to now, in scene order.
+    /// The buttons the focus may go to now, in scene order; none while the driving layer is on top.
     std::vector<Button*> Candidates() const;
 
 private:

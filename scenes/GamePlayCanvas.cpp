@@ -227,7 +227,7 @@ GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSele
     manager.MainCanvus = canvas.driving;
     BuildRouteBoard(ui, &canvas.root->GetTransform(), manager, board);
     BuildPanels(scene, ui, canvas, manager);
-    AddMenuFocus(scene, ui, *canvas.root, true);
+    AddMenuFocus(scene, ui, *canvas.root, canvas.driving);
     return canvas;
 }
 

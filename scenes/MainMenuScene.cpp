@@ -277,7 +277,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
-    AddMenuFocus(scene, ui, canvas->GetGameObject(), false);
+    AddMenuFocus(scene, ui, canvas->GetGameObject(), nullptr);
 }
 
 } // namespace citybus

@@ -9,7 +9,7 @@
 
 namespace citybus {
 
-void AddMenuFocus(Scene& scene, UiBuilder& ui, GameObject& canvas, bool onlyWhenFrozen) {
+void AddMenuFocus(Scene& scene, UiBuilder& ui, GameObject& canvas, GameObject* drivingLayer) {
     const glm::vec4 kFocus{1.0f, 0.9f, 0.35f, 1.0f};
     GameObject& frame = scene.CreateObject("Focus", &canvas.GetTransform());
     for (const char* bar : {"Bottom", "Top", "Left", "Right"})
@@ -18,7 +18,7 @@ void AddMenuFocus(Scene& scene, UiBuilder& ui, GameObject& canvas, bool onlyWhen
     MenuNavigator& navigator = canvas.AddComponent<MenuNavigator>();
     navigator.Canvas = &canvas;
     navigator.Frame = &frame;
-    navigator.onlyWhenFrozen = onlyWhenFrozen;
+    navigator.DrivingLayer = drivingLayer;
     // A full-screen ad closes with Enter or the pad's A too, so keys alone never get stuck behind one.
     Application& app = scene.GetApp();
     navigator.closeOverlay = [&app] {

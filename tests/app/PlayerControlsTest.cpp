@@ -1,11 +1,13 @@
 #include "app/PlayerControls.h"
 #include "app/SettingsApplier.h"
 #include "hud/MobileControl.h"
+#include "menu/MenuNavigator.h"
 #include "platform/Application.h"
 #include "platform/KeyBindings.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/vehicle/VehicleController.h"
+#include "play/GameManager.h"
 #include "scenes/GameContent.h"
 #include "state/GameSettings.h"
 #include "state/PrefKeys.h"
@@ -173,6 +175,29 @@ TEST_F(PlayerControlsTest, SteeringSensitivityScalesTheSteer) {
     }
     input.SetKey(Key::Right, false);
     input.SetGamepadConnected(false);
+}
+
+// While driving the arrows steer; a panel over the drive (here the toll booth's) takes them.
+TEST_F(PlayerControlsTest, TheArrowsMoveNoFocusWhileDrivingButDoOverAPanel) {
+    MenuNavigator* navigator = app.GetScene().FindObjectOfType<MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    Input& input = app.GetInput();
+    const auto tap = [&](MenuCommand command) {
+        input.SetMenuCommand(command, true);
+        app.Step(kFrame);
+        input.SetMenuCommand(command, false);
+        app.Step(kFrame);
+    };
+    tap(MenuCommand::Down);
+    tap(MenuCommand::Confirm);
+    EXPECT_FALSE(navigator->focused) << "no focus on the driving controls";
+    EXPECT_TRUE(Shown(kControls));
+    GameManager* manager = app.GetScene().FindObjectOfType<GameManager>();
+    ASSERT_TRUE(manager && manager->TollPlazaPanel);
+    manager->TollPlazaPanel->SetActive(true);
+    tap(MenuCommand::Down);
+    ASSERT_TRUE(navigator->focused);
+    EXPECT_EQ(navigator->focused->GetGameObject().Path(), "GameCanvas/TollPlaza/Pay");
 }
 
 TEST(SettingsApplier, VolumesDeadZoneAndBindingsReachTheEngine) {
