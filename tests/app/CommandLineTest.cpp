@@ -1,6 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "state/ControlsText.h"
+
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 namespace citybus {
 namespace {
@@ -76,8 +81,19 @@ TEST(CommandLine, ValuesMayFollowAnEqualsSign) {
     EXPECT_EQ(line->contentDir, "x=y") << "a separate value is taken whole";
 }
 
-TEST(CommandLine, HelpListsTheControls) {
+TEST(CommandLine, HelpAndTheReadmeListTheSameControls) {
+    std::ifstream in(std::string(CITYBUS_CONTENT_DIR) + "/../README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(readme.empty());
     const std::string help = UsageText();
+    // Every control line of --help, as printed, is in the README's CONTROLS block.
+    std::istringstream lines(ControlsText(KeyBindings::Defaults()));
+    std::string line;
+    std::getline(lines, line); // the heading
+    while (std::getline(lines, line)) {
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+        EXPECT_NE(readme.find(line), std::string::npos) << "README lacks: " << line;
+    }
     EXPECT_NE(help.find("CONTROLS"), std::string::npos);
     EXPECT_NE(help.find("Up / W"), std::string::npos);
     EXPECT_NE(help.find("SDL_GAMECONTROLLERCONFIG"), std::string::npos);
