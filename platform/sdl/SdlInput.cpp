@@ -270,6 +270,18 @@ int SdlInput::PlugVirtualGamepad() {
     return index < 0 ? -1 : SDL_JoystickGetDeviceInstanceID(index);
 }
 
+bool SdlInput::PushGamepadButton(int pad, std::string_view buttonName, bool down) {
+    const SDL_GameControllerButton button =
+        SDL_GameControllerGetButtonFromString(std::string(buttonName).c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = pad;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return SDL_PushEvent(&event) == 1;
+}
+
 void SdlInput::UnplugVirtualGamepad(int pad) {
     for (int index = 0; index < SDL_NumJoysticks(); ++index)
         if (SDL_JoystickGetDeviceInstanceID(index) == pad && SDL_JoystickIsVirtual(index)) {

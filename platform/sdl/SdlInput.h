@@ -66,6 +66,9 @@ public:
     /// when SDL cannot make one. Its arrival and removal reach Poll like a real pad's.
     int PlugVirtualGamepad();
     void UnplugVirtualGamepad(int pad);
+    /// Queues a controller button event from the pad with joystick id `pad`, by SDL's button name
+    /// ("a", "b", "dpup", …); false when the name is unknown.
+    bool PushGamepadButton(int pad, std::string_view buttonName, bool down);
 
 private:
     struct Impl;

@@ -25,8 +25,12 @@ public:
     std::vector<Key> down;
     bool back = false;
     bool menuUp = false;
+    std::vector<MenuCommand> menu;
     void Update() override {
         menuUp = menuUp || GetApp().GetInput().GetMenuCommandDown(MenuCommand::Up);
+        for (int c = 0; c < static_cast<int>(MenuCommand::Count); ++c)
+            if (GetApp().GetInput().GetMenuCommandDown(static_cast<MenuCommand>(c)))
+                menu.push_back(static_cast<MenuCommand>(c));
         for (int k = 0; k < static_cast<int>(Key::Count); ++k)
             if (GetApp().GetInput().GetKeyDown(static_cast<Key>(k))) down.push_back(static_cast<Key>(k));
         back = back || GetApp().GetInput().GetBackKeyDown();
@@ -248,6 +252,39 @@ TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     sdl.UnplugVirtualGamepad(second);
     Frames(1);
     EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
+}
+
+// The pad moves through menus: D-pad and the stick move the focus, A presses, B is back.
+TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    SdlInput& sdl = loop->GetInput();
+    sdl.EnableGamepads({}, app.GetLog());
+    const int pad = sdl.PlugVirtualGamepad();
+    Frames(1);
+    ASSERT_GE(pad, 0) << "SDL made no virtual game controller";
+    const struct {
+        const char* button;
+        MenuCommand command;
+    } rows[] = {{"dpup", MenuCommand::Up},
+                {"dpdown", MenuCommand::Down},
+                {"dpleft", MenuCommand::Left},
+                {"dpright", MenuCommand::Right},
+                {"a", MenuCommand::Confirm}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        probe.menu.clear();
+        ASSERT_TRUE(sdl.PushGamepadButton(pad, row.button, true));
+        sdl.PushGamepadButton(pad, row.button, false);
+        Frames(1);
+        EXPECT_EQ(probe.menu, std::vector<MenuCommand>{row.command});
+    }
+    EXPECT_FALSE(probe.back);
+    ASSERT_TRUE(sdl.PushGamepadButton(pad, "b", true));
+    sdl.PushGamepadButton(pad, "b", false);
+    Frames(1);
+    EXPECT_TRUE(probe.back);
+    sdl.UnplugVirtualGamepad(pad);
+    Frames(1);
 }
 
 // The settings screen writes the bindings slot; the next frame's keys follow it.
