@@ -254,6 +254,21 @@ TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
 }
 
+// gamecontrollerdb.txt files are read where they exist; the shipped one holds only comments.
+TEST_F(WindowTest, ControllerMappingsComeFromTheFilesThatExist) {
+    const std::filesystem::path dir = std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "mappings";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "gamecontrollerdb.txt").string();
+    std::ofstream(file) << "# a pad of our own\n"
+                           "03000000ab1200003412000000000000,citybus test pad,a:b0,b:b1,x:b2,y:b3,"
+                           "leftx:a0,lefty:a1,platform:Linux,\n";
+    const std::string shipped = std::string(CITYBUS_CONTENT_DIR) + "/gamecontrollerdb.txt";
+    loop->GetInput().EnableGamepads({shipped, (dir / "missing.txt").string(), file}, app.GetLog());
+    EXPECT_TRUE(Logged("gamepad: 1 mappings from " + file));
+    EXPECT_TRUE(Logged("gamepad: 0 mappings from " + shipped));
+    EXPECT_EQ(app.GetLog().CountStartingWith("gamepad: cannot read"), 0);
+}
+
 // The pad moves through menus: D-pad and the stick move the focus, A presses, B is back.
 TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
     KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
