@@ -18,7 +18,24 @@ constexpr float kBar = 4.0f;         ///< px thickness of the frame
 /// button in line before one nearer but off to the side.
 constexpr float kSidewaysWeight = 2.5f;
 
+constexpr glm::vec2 kCanvasMiddle{640.0f, 360.0f};
+
 glm::vec2 Centre(const Button& button) { return glm::vec2(button.GetTransform().GetPosition()); }
+
+/// The first in scene order among those nearest `point`.
+Button* Nearest(const std::vector<Button*>& candidates, glm::vec2 point) {
+    Button* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (Button* button : candidates) {
+        const glm::vec2 offset = Centre(*button) - point;
+        const float distance = offset.x * offset.x + offset.y * offset.y;
+        if (distance < bestDistance - 1.0f) {
+            bestDistance = distance;
+            best = button;
+        }
+    }
+    return best;
+}
 
 bool Usable(const Button& button) {
     return button.interactable && button.IsActiveAndEnabled() &&
@@ -67,8 +84,9 @@ void MenuNavigator::Update() {
             const bool lost = !focused || std::find(candidates.begin(), candidates.end(), focused.Get()) ==
                                               candidates.end();
             if (lost) {
-                // The first press only shows where the focus starts.
-                focused = Ref<Button>(candidates.front());
+                // The first press only shows where the focus starts: the button nearest the middle
+                // of the screen, where a panel keeps its main action.
+                focused = Ref<Button>(Nearest(candidates, kCanvasMiddle));
                 continue;
             }
             if (command == MenuCommand::Confirm)

@@ -67,10 +67,17 @@ protected:
 };
 
 TEST_F(MenuWalk, KeysAloneGoFromTheMenuToTheDrive) {
+    // The first key shows the focus on the panel's main action, the button nearest the middle.
+    Tap(MenuCommand::Down);
+    EXPECT_EQ(Focused(), paths::kConsentAccept);
     ASSERT_TRUE(Press(paths::kConsentAccept)) << Focused();
     ASSERT_TRUE(WaitFor("Canvas/Menu"));
+    Tap(MenuCommand::Down);
+    EXPECT_EQ(Focused(), paths::kPlay);
     ASSERT_TRUE(Press(paths::kPlay)) << Focused();
     ASSERT_TRUE(WaitFor("Canvas/Store")) << State();
+    Tap(MenuCommand::Down);
+    EXPECT_EQ(Focused(), paths::kStoreBuy);
     ASSERT_TRUE(Press(paths::kStoreBuy)) << Focused();
     ASSERT_TRUE(WaitFor(paths::kPickerContinents)) << State();
     ASSERT_TRUE(Press(paths::ContinentButton(1))) << Focused();
