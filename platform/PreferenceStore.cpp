@@ -30,9 +30,16 @@ void PreferenceStore::Flush() {
     if (m_dirty.empty()) return;
     if (m_backend) {
         std::vector<PreferenceBackend::Entry> changes;
-        changes.reserve(m_dirty.size());
-        for (const auto* entry : m_dirty)
-            changes.emplace_back(entry->first, entry->second.value);
+        if (m_writeFailing) {
+            // The storage may come back as another file (a restored backup): send all that is held.
+            changes.reserve(m_values.size());
+            for (const auto& [key, slot] : m_values)
+                changes.emplace_back(key, slot.value);
+        } else {
+            changes.reserve(m_dirty.size());
+            for (const auto* entry : m_dirty)
+                changes.emplace_back(entry->first, entry->second.value);
+        }
         if (!m_backend->Write(changes)) {
             // Once per failing spell, not every frame.
             if (!m_writeFailing)
@@ -60,6 +67,6 @@ void PreferenceStore::Attach(std::unique_ptr<PreferenceBackend> backend, Logger&
     }
 }
 
-bool PreferenceStore::IsPersistent() const { return m_backend && !m_writeFailing; }
+bool PreferenceStore::IsPersistent() const { return m_backend && !m_writeFailing && m_backend->IsWritable(); }
 
 } // namespace citybus

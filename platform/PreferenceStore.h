@@ -24,12 +24,13 @@ public:
     void SetInt(std::string_view key, int32_t value);
 
     /// Writes the keys changed since the last successful flush. On failure they stay pending
-    /// for the next flush and one line says progress is not being saved.
+    /// for the next flush and one line says progress is not being saved; the first write after
+    /// such a spell sends every value held.
     void Flush();
 
     /// Loads every stored value (keys changed and not yet flushed keep their new value).
     void Attach(std::unique_ptr<PreferenceBackend> backend, Logger& log);
-    /// True while changes reach permanent storage: attached and the last write succeeded.
+    /// True while changes reach permanent storage: attached, writable, and the last write succeeded.
     bool IsPersistent() const;
     /// Keys changed and not yet written.
     std::size_t PendingCount() const { return m_dirty.size(); }
