@@ -65,6 +65,12 @@ void PreferenceStore::Attach(std::unique_ptr<PreferenceBackend> backend, Logger&
         auto [it, inserted] = m_values.try_emplace(std::move(key), Slot{value, false});
         if (!inserted && !it->second.dirty) it->second.value = value;
     }
+    // Said at once, not at the first change: a player should know before playing.
+    if (!m_backend->IsWritable()) {
+        m_log->Error("preferences: cannot write " + m_backend->Describe() + ": " + m_backend->LastError() +
+                     "; progress is not being saved");
+        m_writeFailing = true;
+    }
 }
 
 bool PreferenceStore::IsPersistent() const { return m_backend && !m_writeFailing && m_backend->IsWritable(); }

@@ -30,8 +30,13 @@ public:
 
     /// Loads every stored value (keys changed and not yet flushed keep their new value).
     void Attach(std::unique_ptr<PreferenceBackend> backend, Logger& log);
+    /// True once a backend is attached (without one the store is memory-only by design).
+    bool IsAttached() const { return m_backend != nullptr; }
     /// True while changes reach permanent storage: attached, writable, and the last write succeeded.
     bool IsPersistent() const;
+    /// Where values are kept and, while they are not, why (for messages); empty without a backend.
+    std::string Describe() const { return m_backend ? m_backend->Describe() : std::string(); }
+    std::string LastError() const { return m_backend ? m_backend->LastError() : "no storage attached"; }
     /// Keys changed and not yet written.
     std::size_t PendingCount() const { return m_dirty.size(); }
 

@@ -278,6 +278,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
+    AddSaveNotice(ui, *canvas);
 }
 
 } // namespace citybus

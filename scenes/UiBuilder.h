@@ -40,4 +40,7 @@ private:
     Scene* m_scene;
 };
 
+/// The "SaveNotice" line along the bottom of `canvas`, shown while progress is not being saved.
+void AddSaveNotice(UiBuilder& ui, Transform& canvas);
+
 } // namespace citybus

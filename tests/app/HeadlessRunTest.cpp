@@ -1,3 +1,5 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -5,6 +7,9 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -13,6 +18,44 @@ namespace fs = std::filesystem;
 int RunCitybus(const std::string& arguments) {
     const int status = std::system((std::string(CITYBUS_EXE) + " " + arguments + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Child {
+    int status = -1; // as waitpid gives it
+    std::string out, err;
+};
+
+/// Runs citybus with `args`, stdout and stderr apart; as root `asNobody` drops to uid 65534 first.
+/// `signal` is sent `after` the start when given.
+Child RunApart(const std::vector<std::string>& args, const fs::path& dir, bool asNobody = false,
+               int signal = 0, std::chrono::milliseconds after = {}) {
+    const fs::path out = dir / "stdout.txt";
+    const fs::path err = dir / "stderr.txt";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(120);
+        if (asNobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(121);
+        std::vector<char*> argv{const_cast<char*>(CITYBUS_EXE)};
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(CITYBUS_EXE, argv.data());
+        _exit(122);
+    }
+    Child child;
+    if (signal) {
+        std::this_thread::sleep_for(after);
+        kill(pid, signal);
+    }
+    waitpid(pid, &child.status, 0);
+    child.out = ReadText(out);
+    child.err = ReadText(err);
+    return child;
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -65,6 +108,51 @@ TEST_F(HeadlessRun, AutoplayPlaysAFreshInstallationToAPayout) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("autoplay: route paid out"), std::string::npos) << text;
     EXPECT_NE(text.find("cash before: 10000"), std::string::npos) << text;
+}
+
+TEST_F(HeadlessRun, AutoplayOnAReadOnlyDirectoryPaysOutButSaysNothingWasSavedAndFails) {
+    const fs::path data = dir / "data";
+    ASSERT_EQ(RunCitybus("--headless --frames 5 --data-dir " + data.string()), 0);
+    for (const auto& entry : fs::directory_iterator(data))
+        fs::permissions(entry.path(), fs::perms(0444));
+    fs::permissions(data, fs::perms(0555));
+    fs::permissions(dir, fs::perms(0777)); // room for the output files
+    const Child run =
+        RunApart({"--headless", "--autoplay", "--fast", "--data-dir", data.string()}, dir, true);
+    fs::permissions(data, fs::perms::owner_all);
+    if (access(data.c_str(), W_OK) == 0 && geteuid() != 0) GTEST_SKIP() << "the directory stays writable";
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 6) << run.out << run.err;
+    EXPECT_NE(run.out.find("autoplay: route paid out, but the progress was not saved\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  progress:    not saved ("), std::string::npos) << run.out;
+    // The log file cannot open there, so stderr is the only place the player learns why.
+    EXPECT_NE(run.err.find("error: cannot open log file " + (data / "citybus.log").string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("error: preferences: cannot write " + (data / "prefs.db").string()),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(HeadlessRun, TerminateOrHangUpMidAutoplayQuitsThroughTheSummaryAndSaves) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const fs::path data = dir / ("data-" + std::to_string(signal));
+        // At real speed the route takes minutes, so a second in it is mid-drive or in the menus.
+        const Child run = RunApart({"--headless", "--autoplay", "--data-dir", data.string()}, dir, false,
+                                   signal, std::chrono::milliseconds(1500));
+        ASSERT_TRUE(WIFEXITED(run.status)) << "killed by the signal: " << run.status;
+        EXPECT_EQ(WEXITSTATUS(run.status), 1) << "no payout yet";
+        EXPECT_NE(run.out.find("autoplay: no payout\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("  progress:    saved in " + (data / "prefs.db").string()), std::string::npos)
+            << run.out;
+        EXPECT_NE(ReadText(data / "citybus.log").find("quit by signal"), std::string::npos);
+        // The first run's cash reached the store before the process ended.
+        const Child check =
+            RunApart({"--headless", "--frames", "1", "--dump-ui", "--data-dir", data.string()}, dir);
+        EXPECT_NE(check.out.find("Canvas/Menu/CashBar/Cash\t10000"), std::string::npos) << check.out;
+    }
 }
 
 TEST_F(HeadlessRun, UnknownFlagPrintsUsageAndFails) {
