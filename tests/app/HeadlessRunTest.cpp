@@ -76,25 +76,41 @@ TEST_F(HeadlessRun, SixtyFramesExitCleanlyAndCreateTheStore) {
 }
 
 TEST_F(HeadlessRun, BrokenContentStopsBeforeTheFirstFrameWithOneLineAndStatusTwo) {
-    const fs::path content = dir / "content";
-    fs::create_directories(content);
-    for (const char* name : {"catalogue.json", "buses.json", "world.json", "settings.json"})
-        fs::copy(fs::path(CITYBUS_CONTENT_DIR) / name, content / name);
-    {
-        std::ofstream broken(content / "buses.json");
-        broken << "{\"buses\": [{\"name\": \"Only\"}]}";
+    struct Case {
+        const char* file;
+        const char* text; // nullptr: a directory stands in the file's place
+        const char* message;
+    };
+    const Case cases[] = {
+        {"buses.json", "{\"buses\": [{\"name\": \"Only\"}]}", "buses.json: buses[0].price: missing"},
+        {"settings.json", "{\"ads\": {\"testMode\": 1e400}}",
+         "settings.json: not valid JSON at line 1, column 22: number overflow parsing '1e400'"},
+        {"world.json", nullptr, "world.json: cannot be read from {dir}: not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path content = dir / "content";
+        fs::remove_all(content);
+        fs::create_directories(content);
+        for (const char* name : {"catalogue.json", "buses.json", "world.json", "settings.json"})
+            fs::copy(fs::path(CITYBUS_CONTENT_DIR) / name, content / name);
+        fs::remove(content / c.file);
+        if (c.text)
+            std::ofstream(content / c.file) << c.text;
+        else
+            fs::create_directory(content / c.file);
+        const Child run = RunApart({"--headless", "--fast", "--frames", "5", "--data-dir",
+                                    (dir / "data").string(), "--content", content.string()},
+                                   dir);
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.status;
+        EXPECT_EQ(WEXITSTATUS(run.status), 2);
+        std::string message = c.message;
+        if (const auto at = message.find("{dir}"); at != std::string::npos)
+            message.replace(at, 5, content.string());
+        EXPECT_EQ(run.err, "citybus: bad content: " + message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(fs::exists(dir / "data" / "prefs.db")) << "nothing starts on bad content";
     }
-    const std::string out = (dir / "out.txt").string();
-    const int status =
-        std::system((std::string(CITYBUS_EXE) + " --headless --fast --frames 5 --data-dir " +
-                     (dir / "data").string() + " --content " + content.string() + " >" + out + " 2>&1")
-                        .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream in(out);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "citybus: bad content: buses.json: buses[0].price: missing\n");
-    EXPECT_FALSE(fs::exists(dir / "data" / "prefs.db")) << "nothing starts on bad content";
 }
 
 TEST_F(HeadlessRun, AutoplayPlaysAFreshInstallationToAPayout) {
