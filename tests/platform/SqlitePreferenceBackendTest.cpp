@@ -291,6 +291,7 @@ TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsWhatItCanAndRunsFromMemo
         const char* name;
         std::function<void(const TempDir&)> prepare;
         const char* expectedRepairLine; // nullptr when nothing needs repair
+        int32_t loaded = 12345;
     };
     const Case cases[] = {
         {"lock file left by an earlier run", [](const TempDir&) {}, nullptr},
@@ -300,6 +301,14 @@ TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsWhatItCanAndRunsFromMemo
          "is damaged (file is not a database) and stays in place; loaded {dir}/prefs.db.bak1 read-only"},
         {"missing database", [](const TempDir& tmp) { fs::remove(tmp / "prefs.db"); },
          "is missing; loaded {dir}/prefs.db.bak1 read-only"},
+        {"damaged database, damaged backups",
+         [](const TempDir& tmp) {
+             for (const char* name : {"prefs.db", "prefs.db.bak1", "prefs.db.bak2"})
+                 WriteBytes(tmp / name, std::string(8192, '\x5a'));
+         },
+         "is damaged (file is not a database) and stays in place; no backup is readable, starting from "
+         "defaults",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,10 +344,11 @@ TEST(SqlitePreferenceBackendTest, ReadOnlyDirectoryLoadsWhatItCanAndRunsFromMemo
         std::istringstream lines(report);
         std::string line;
         std::getline(lines, line);
-        EXPECT_EQ(line, "writable 0, loaded 12345, in memory 12395, persistent 0");
+        EXPECT_EQ(line, "writable 0, loaded " + std::to_string(c.loaded) + ", in memory 12395, persistent 0");
         if (c.expectedRepairLine) {
             std::string expected = c.expectedRepairLine;
-            expected.replace(expected.find("{dir}"), 5, tmp.Path());
+            if (const auto at = expected.find("{dir}"); at != std::string::npos)
+                expected.replace(at, 5, tmp.Path());
             std::getline(lines, line);
             EXPECT_TRUE(line.starts_with("preferences: " + (tmp / "prefs.db") + " ")) << line;
             EXPECT_TRUE(line.ends_with(expected)) << line;
