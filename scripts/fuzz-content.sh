@@ -6,7 +6,7 @@
 set -u
 runs=${1:-50000}
 build=${2:-build/release}
-CITYBUS_FUZZ_RUNS=$runs "$build/tests/scenes/scenes_tests" --gtest_filter='ContentFuzz.*' >"${TMPDIR:-/tmp}/citybus-fuzz.log" 2>&1
+CITYBUS_FUZZ_RUNS=$runs "$build/tests/scenes/content_fuzz_tests" --gtest_filter='ContentFuzz.*' >"${TMPDIR:-/tmp}/citybus-fuzz.log" 2>&1
 status=$?
 grep -E '^fuzz |unnamed:' "${TMPDIR:-/tmp}/citybus-fuzz.log"
 if ((status > 128)); then
