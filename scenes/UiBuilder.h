@@ -40,7 +40,7 @@ private:
     Scene* m_scene;
 };
 
-/// The "SaveNotice" line along the bottom of `canvas`, shown while progress is not being saved.
-void AddSaveNotice(UiBuilder& ui, Transform& canvas);
+/// The "SaveNotice" line centred at canvas height `y`, shown while progress is not being saved.
+void AddSaveNotice(UiBuilder& ui, Transform& canvas, float y);
 
 } // namespace citybus
