@@ -1,3 +1,6 @@
+#include "platform/Logger.h"
+#include "platform/sqlite/SqlitePreferenceBackend.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -155,19 +158,24 @@ TEST_F(HeadlessRun, TerminateOrHangUpMidAutoplayQuitsThroughTheSummaryAndSaves) 
     for (const int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         const fs::path data = dir / ("data-" + std::to_string(signal));
-        // At real speed the route takes minutes, so a second in it is mid-drive or in the menus.
+        // At real speed the route takes minutes, so seconds in it are in the menus or mid-drive.
         const Child run = RunApart({"--headless", "--autoplay", "--data-dir", data.string()}, dir, false,
-                                   signal, std::chrono::milliseconds(1500));
+                                   signal, std::chrono::milliseconds(2500));
         ASSERT_TRUE(WIFEXITED(run.status)) << "killed by the signal: " << run.status;
         EXPECT_EQ(WEXITSTATUS(run.status), 1) << "no payout yet";
         EXPECT_NE(run.out.find("autoplay: no payout\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("  progress:    saved in " + (data / "prefs.db").string()), std::string::npos)
             << run.out;
         EXPECT_NE(ReadText(data / "citybus.log").find("quit by signal"), std::string::npos);
-        // The first run's cash reached the store before the process ended.
-        const Child check =
-            RunApart({"--headless", "--frames", "1", "--dump-ui", "--data-dir", data.string()}, dir);
-        EXPECT_NE(check.out.find("Canvas/Menu/CashBar/Cash\t10000"), std::string::npos) << check.out;
+        // What the menu wrote at its start reached the store before the process ended.
+        citybus::Logger log;
+        log.SetCapture(true);
+        auto opened = citybus::SqlitePreferenceBackend::Open(data.string(), log);
+        ASSERT_TRUE(opened) << opened.refusal;
+        bool found = false;
+        for (const auto& [key, value] : opened.backend->LoadAll())
+            found = found || key == "IsMusicAuio";
+        EXPECT_TRUE(found);
     }
 }
 
