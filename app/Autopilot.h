@@ -29,8 +29,9 @@ public:
 
     bool Finished() const { return m_finished; }
     bool PaidOut() const { return m_paidOut; }
-    /// A few lines for the player: route, time left, comfort, payout, cash before and after.
-    std::string Summary() const;
+    /// A few lines for the player: route, time left, comfort, payout, cash before and after, and
+    /// `progress` (whether it was saved; empty leaves the line out).
+    std::string Summary(const std::string& progress = {}) const;
 
 private:
     void MenuFrame();

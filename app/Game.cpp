@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
+#include "app/ExitCode.h"
 #include "app/GameIcon.h"
 #include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
@@ -17,6 +18,7 @@
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
 #include "state/GameSettings.h"
+#include "state/PrefKeys.h"
 
 #include <chrono>
 #include <csignal>
@@ -33,27 +35,54 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kAutoplayFrameLimit = 60 * 60 * 30; ///< 30 simulated minutes: a stuck autopilot gives up
 
-/// SIGINT and SIGTERM are blocked and polled once a frame, so quitting by signal goes through
-/// the same clean path as the quit button (the store is flushed) without a handler or a global.
+/// SIGINT, SIGTERM and SIGHUP are blocked and polled once a frame, so quitting by signal goes
+/// through the same clean path as the quit button (the store is flushed, the summary printed)
+/// without a handler or a global. A signal taken is consumed, so none is left pending to kill the
+/// process when the mask is restored.
 class SignalWatch {
 public:
     SignalWatch() {
         sigemptyset(&m_set);
-        sigaddset(&m_set, SIGINT);
-        sigaddset(&m_set, SIGTERM);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&m_set, signal);
         pthread_sigmask(SIG_BLOCK, &m_set, &m_previous);
     }
-    ~SignalWatch() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    bool Raised() const {
-        sigset_t pending;
-        sigpending(&pending);
-        return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+    ~SignalWatch() {
+        while (Take() > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    bool Raised() {
+        if (m_raised == 0) m_raised = std::max(0, Take());
+        return m_raised != 0;
     }
 
 private:
+    int Take() const {
+        const timespec now{0, 0};
+        return sigtimedwait(&m_set, nullptr, &now);
+    }
+
     sigset_t m_set{};
     sigset_t m_previous{};
+    int m_raised = 0;
 };
+
+/// Progress a store holds, for the backups to keep the best: cash plus what the owned buses cost.
+int64_t ProgressOf(const SqlitePreferenceBackend::StoredValues& values, const Content& content) {
+    const auto value = [&values](std::string_view key) {
+        const auto it = values.find(key);
+        return it == values.end() ? int64_t{0} : int64_t{it->second};
+    };
+    int64_t progress = value(keys::kTotalCash);
+    for (std::size_t bus = 0; bus < content.buses.size(); ++bus)
+        if (value(keys::PlayerLockKey(static_cast<int>(bus))) == 1)
+            progress += static_cast<int64_t>(content.buses[bus].price);
+    return progress;
+}
 
 void DumpUi(Scene& scene) {
     std::cout << "scene\t" << scene.GetName() << "\n";
@@ -65,17 +94,19 @@ void DumpUi(Scene& scene) {
 } // namespace
 
 int RunGame(const CommandLine& line) {
+    // From the start, so a signal during loading still ends through the summary.
+    SignalWatch signals;
     std::string error;
     const std::string contentDir =
         ResolveContentDirectory(line.contentDir, ContentCandidates(ExecutableDirectory()), error);
     if (contentDir.empty()) {
         std::cerr << "citybus: " << error << std::endl;
-        return 2;
+        return ToStatus(ExitCode::BadInput);
     }
     const std::optional<GameContent> content = LoadGameContent(contentDir, error);
     if (!content) {
         std::cerr << "citybus: bad content: " << error << std::endl;
-        return 2;
+        return ToStatus(ExitCode::BadInput);
     }
 
     const std::string dataDir = ResolveDataDirectory(line.dataDir);
@@ -89,10 +120,14 @@ int RunGame(const CommandLine& line) {
     if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
         std::cout << "citybus: log file " << log.FilePath() << std::endl;
 
-    auto opened = SqlitePreferenceBackend::Open(dataDir, log);
+    SqlitePreferenceBackend::Options storeOptions;
+    storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
+        return ProgressOf(values, content->content);
+    };
+    auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
     if (!opened) {
         std::cerr << "citybus: " << opened.refusal << std::endl;
-        return 3;
+        return ToStatus(ExitCode::DataDirUnusable);
     }
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
@@ -101,12 +136,11 @@ int RunGame(const CommandLine& line) {
     ApplySettings(app);
 
     RegisterGameScenes(app.GetSceneManager(), *content);
-    if (!app.LoadScene("MainMenu")) return 1;
+    if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
 
     std::optional<Autopilot> autopilot;
     if (line.autoplay)
         autopilot.emplace(app, *content, Autopilot::Plan{line.bus, line.country, line.route, 3});
-    SignalWatch signals;
 
     bool ranWindowed = false;
     if (!line.headless) {
@@ -180,10 +214,15 @@ int RunGame(const CommandLine& line) {
     if (line.dumpUi) DumpUi(app.GetScene());
     app.Flush();
     if (autopilot) {
-        std::cout << autopilot->Summary();
-        return autopilot->PaidOut() ? 0 : 1;
+        PreferenceStore& prefs = app.GetPrefs();
+        const bool saved = prefs.IsPersistent() && prefs.PendingCount() == 0;
+        const std::string progress =
+            saved ? "saved in " + prefs.Describe() : "not saved (" + prefs.LastError() + ")";
+        std::cout << autopilot->Summary(progress) << std::flush;
+        if (!autopilot->PaidOut()) return ToStatus(ExitCode::NoPayout);
+        return ToStatus(saved ? ExitCode::Ok : ExitCode::NotSaved);
     }
-    return 0;
+    return ToStatus(ExitCode::Ok);
 }
 
 } // namespace citybus

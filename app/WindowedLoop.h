@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExitCode.h"
 #include "platform/gl/PngWriter.h"
 
 #include <chrono>
@@ -53,10 +54,10 @@ struct WindowOptions {
 /// times a second, so a still menu idles at a few percent of a core.
 class WindowedLoop {
 public:
-    static constexpr int kExitOk = 0;
-    static constexpr int kExitNoWindow = 4;         ///< no display, or it refused the window
-    static constexpr int kExitScreenshotFailed = 5; ///< the PNG could not be written
-    static constexpr int kExitNoOpenGl = 7;         ///< the driver has no OpenGL 3.3 core
+    static constexpr int kExitOk = ToStatus(ExitCode::Ok);
+    static constexpr int kExitNoWindow = ToStatus(ExitCode::NoWindow);
+    static constexpr int kExitScreenshotFailed = ToStatus(ExitCode::ScreenshotFailed);
+    static constexpr int kExitNoOpenGl = ToStatus(ExitCode::NoOpenGl);
 
     WindowedLoop(Application& app, WindowOptions options);
     ~WindowedLoop();

@@ -227,6 +227,7 @@ GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSele
     manager.MainCanvus = canvas.driving;
     BuildRouteBoard(ui, &canvas.root->GetTransform(), manager, board);
     BuildPanels(scene, ui, canvas, manager);
+    AddSaveNotice(ui, canvas.root->GetTransform(), 560.0f); // under the timer, clear of the controls
     AddMenuFocus(scene, ui, *canvas.root, canvas.driving);
     return canvas;
 }

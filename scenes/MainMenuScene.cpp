@@ -277,6 +277,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
+    AddSaveNotice(ui, *canvas, 24.0f); // along the bottom, below the menu buttons
     AddMenuFocus(scene, ui, canvas->GetGameObject(), nullptr);
 }
 
