@@ -1,5 +1,5 @@
 # Fills the man page template with the game's own --help text, so the two never drift apart.
-#   cmake -DEXE=... -DIN=... -DOUT=... -DVERSION=... -DCONTENT_DIR=... -P MakeManPage.cmake
+#   cmake -DEXE=... -DIN=... -DOUT=... -DVERSION=... -P MakeManPage.cmake
 execute_process(COMMAND ${EXE} --help OUTPUT_VARIABLE help RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${EXE} --help failed: ${rc}")
@@ -9,6 +9,5 @@ string(REPLACE "\\" "\\e" help "${help}")
 string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" help "${help}")
 string(STRIP "${help}" CITYBUS_HELP)
 set(PROJECT_VERSION ${VERSION})
-set(CITYBUS_CONTENT_DIR ${CONTENT_DIR})
 string(TIMESTAMP CITYBUS_MAN_DATE "%Y-%m-%d" UTC)
 configure_file(${IN} ${OUT} @ONLY)
