@@ -93,6 +93,8 @@ bool WindowedLoop::Open() {
 }
 
 SdlInput& WindowedLoop::GetInput() { return *m_impl->input; }
+bool WindowedLoop::IsFullscreen() const { return m_impl->window->IsFullscreen(); }
+float WindowedLoop::RenderScale() const { return m_impl->renderer->RenderScale(); }
 
 void WindowedLoop::Draw(float frameSeconds) {
     const SdlWindow::Size size = m_impl->size;

@@ -81,6 +81,9 @@ public:
     bool LastFrameHadInput() const { return m_activity; }
     /// For queueing real SDL events (tests, demos). Valid once open.
     SdlInput& GetInput();
+    /// What the window shows now (tests of the settings). Valid once open.
+    bool IsFullscreen() const;
+    float RenderScale() const;
 
 private:
     struct Impl;

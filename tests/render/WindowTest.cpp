@@ -2,6 +2,8 @@
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 #include "platform/sdl/SdlInput.h"
+#include "state/GameSettings.h"
+#include "state/SettingKeys.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/Artifacts.h"
 #include "tests/support/TestApp.h"
@@ -300,6 +302,29 @@ TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
     EXPECT_TRUE(probe.back);
     sdl.UnplugVirtualGamepad(pad);
     Frames(1);
+}
+
+// The settings screen changes the slot; the window follows the next frame, and F11 is kept there.
+TEST_F(WindowTest, DisplaySettingsApplyAtOnce) {
+    GameSettings& settings = app.Slot<GameSettings>();
+    Frames(1);
+    const float automatic = loop->RenderScale();
+    settings.renderScale = 25;
+    Frames(1);
+    EXPECT_FLOAT_EQ(loop->RenderScale(), 0.25f);
+    settings.renderScale = 0;
+    Frames(1);
+    EXPECT_FLOAT_EQ(loop->RenderScale(), automatic) << "Auto goes back to the renderer's choice";
+    ASSERT_FALSE(loop->IsFullscreen());
+    settings.fullscreen = true;
+    Frames(2);
+    EXPECT_TRUE(loop->IsFullscreen());
+    ASSERT_TRUE(loop->GetInput().PushKey("F11", true));
+    loop->GetInput().PushKey("F11", false);
+    Frames(2);
+    EXPECT_FALSE(loop->IsFullscreen());
+    EXPECT_FALSE(settings.fullscreen) << "F11 is the same switch";
+    EXPECT_EQ(app.GetPrefs().GetInt(keys::kFullscreen), 0);
 }
 
 // The settings screen writes the bindings slot; the next frame's keys follow it.
