@@ -153,7 +153,7 @@ void SettingsScreen::Update() {
             StopCapture();
             if (Hint) Hint->text = "";
         } else if (code != 0 && KeyBindings::IsReserved(code)) {
-            if (Hint) Hint->text = KeyCodeName(code) + " is kept for the screen; press another key";
+            if (Hint) Hint->text = "F11 and F12 are kept for fullscreen and screenshots; press another key";
         } else if (code != 0) {
             settings.bindings.Bind(action, capturing % KeyBindings::kSlots, code);
             if (Hint) Hint->text = std::string(KeyActionName(action)) + ": " + KeyCodeName(code);
