@@ -6,6 +6,7 @@
 #include "bus/FrontTrigger.h"
 #include "bus/PassengerController.h"
 #include "bus/PlayerController.h"
+#include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
 #include "bus/WheelRotation.h"
 #include "hud/MakeMapObject.h"
@@ -70,8 +71,21 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     }
     MakeBlock(scene, "Sign", centre + glm::vec3(0, 1.5f, 0), {0.3f, 3.0f, 0.3f}, "stop-sign", false,
               &stop.GetTransform().GetChild(1));
+    GameObject& board = MakeBlock(scene, "Board", centre + glm::vec3(0, 3.4f, 0), {1.6f, 1.1f, 0.12f},
+                                  "stop-board", false, &stop.GetTransform().GetChild(1));
+    board.GetTransform().SetEulerAngles({0, yaw + 90.0f, 0});
     MakeBlock(scene, "Shelter", stop.GetTransform().TransformPoint({kerbOffset + 1.5f, 1.3f, 0}),
               {1.2f, 2.6f, 5.0f}, "shelter", false, &stop.GetTransform());
+    // The bay painted on the lane, the size of the volume the bus must stop in; lit while it is in.
+    StopBay& bay = stop.AddComponent<StopBay>();
+    auto paint = [&](const char* name, const char* material) {
+        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.045f, 0),
+                                     {4.6f, 0.03f, kStopLength}, material, false, &stop.GetTransform());
+        mark.GetTransform().SetEulerAngles({0, yaw, 0});
+        return &mark;
+    };
+    bay.unlit = paint("Bay", "bay");
+    bay.lit = paint("BayLit", "bay-lit");
     return stop;
 }
 
@@ -84,6 +98,9 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     library.Define("path-mark", "white", glm::vec4(0.2f, 0.9f, 0.4f, 1.0f));
     library.Define("stop-sign", "white", glm::vec4(0.1f, 0.4f, 0.9f, 1.0f));
     library.Define("shelter", "white", glm::vec4(0.6f, 0.7f, 0.75f, 1.0f));
+    library.Define("stop-board", "white", glm::vec4(0.95f, 0.8f, 0.1f, 1.0f));
+    library.Define("bay", "white", glm::vec4(0.85f, 0.7f, 0.15f, 1.0f));
+    library.Define("bay-lit", "white", glm::vec4(0.25f, 0.95f, 0.35f, 1.0f));
 
     GameObject& root = scene.CreateObject("Routes");
     const float kerb = layout.laneOffset + 5.0f;
@@ -187,7 +204,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         const float door = kBusLength * 0.5f - 1.5f;
         // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
         const float aisle = kWheelRadius + 0.05f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door}, {side + 0.3f, 0.0f, door},
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},  {side + 0.3f, 0.0f, door},
                                    {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
                                    {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());
@@ -231,9 +248,13 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
         chase.AddComponent<Camera>().depth = 0.0f;
         chase.AddComponent<VehicleCamera>().target = &bus;
-        GameObject& cut = Hidden(scene.CreateObject("FadeCamera", &bus.GetTransform()));
-        cut.GetTransform().SetLocalPosition({side + 9.0f, 3.5f, door + 4.0f});
-        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.5f, door - 2.0f}));
+        // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
+        // this view is the one that shows the driver walking to the door.
+        GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
+        // Ahead of the bus and above the kerb, clear of the trees: sees the driver come along the
+        // side to the door, and the boarding passengers.
+        cut.GetTransform().SetLocalPosition({side + 3.5f, 5.0f, door + 12.0f});
+        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.0f, door - 4.0f}));
         cut.AddComponent<Camera>().depth = 0.5f;
 
         player.doorOpenAnim = &doorAnimator;
@@ -305,7 +326,12 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     GameObject& fadeObject = scene.CreateObject("ScreenFade");
     fadeObject.AddComponent<FadeCamera>();
     Animator& fade = canvas.fadeImage->AddComponent<Animator>();
-    fade.SetGraph(std::make_unique<FadeGraph>());
+    // Each cut-scene holds "isTrue" 3 to 3.8 s: the screen stays clear, then dips to black just
+    // before the swap (at most 1 s fully black) and comes straight back.
+    auto dip = std::make_unique<FadeGraph>();
+    dip->outDelay = 2.4f;
+    dip->duration = 0.4f;
+    fade.SetGraph(std::move(dip));
 
     GameObject& driver = scene.CreateObject("Driver");
     MakeBlock(scene, "Body", glm::vec3(0, 1.1f, 0), {0.5f, 0.9f, 0.3f}, "uniform", false,

@@ -134,6 +134,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     BuildTollPlazas(scene, content.layout, manager, *canvas.tollPay);
     BuildTraffic(scene, content.layout, canvas);
     mapCameraObject.AddComponent<MiniMap>();
+    BuildGuidance(scene, canvas, manager, routes, driver, mapCameraObject);
 
     routes.driver = &driver;
     routes._Pessengers = &group.GetTransform();
