@@ -1,5 +1,6 @@
 #include "hud/RouteGuide.h"
 
+#include "bus/BusRecovery.h"
 #include "bus/PlayerController.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -29,6 +30,17 @@ void SetText(Ref<Text>& label, const std::string& text) {
 bool InsideBay(const Transform& stop, const glm::vec3& point) {
     const glm::vec3 local = stop.InverseTransformPoint(point);
     return std::abs(local.x) <= kBayHalfWidth && std::abs(local.z) <= kBayHalfLength;
+}
+
+const InvokeTable& RouteGuide::Invokables() const {
+    using Of = InvokableOf<RouteGuide>;
+    static const InvokeTable table{Of::Of("ResetBus", &RouteGuide::ResetBus)};
+    return table;
+}
+
+void RouteGuide::ResetBus() {
+    GameObject* bus = GetScene().FindWithTag("Player");
+    if (BusRecovery* recovery = bus ? bus->GetComponent<BusRecovery>() : nullptr) recovery->Recover();
 }
 
 void RouteGuide::RemapReferences(const ReferenceMap& map) {

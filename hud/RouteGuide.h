@@ -33,8 +33,12 @@ public:
     Ref<GameObject> tollPanel;   ///< showing while a toll plaza holds the bus
     Ref<GameObject> driver;      ///< the walking driver, inactive once the intro has ended
 
+    const InvokeTable& Invokables() const override;
     void RemapReferences(const ReferenceMap& map) override;
     void LateUpdate() override;
+
+    /// Puts the player's bus back on the nearest lane (the pause panel's "Reset bus").
+    void ResetBus();
 
     /// The facts of this frame (public for tests).
     const GuideFacts& Facts() const { return m_facts; }

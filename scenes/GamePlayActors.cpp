@@ -170,6 +170,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
     std::vector<GameObject*> made;
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
     library.Define("seat", "white", glm::vec4(0.25f, 0.3f, 0.5f, 1.0f));
+    library.Define("dashboard", "white", glm::vec4(0.12f, 0.12f, 0.14f, 1.0f));
     for (std::size_t i = 0; i < buses.size(); ++i) {
         const BusContent& content = buses[i];
         GameObject& bus = Hidden(scene.CreateObject("Bus"));
@@ -225,8 +226,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
             GameObject& seat =
                 MakeBlock(scene, "Seat" + std::to_string(s), bus.GetTransform().TransformPoint({x, 1.0f, z}),
                           {0.8f, 0.5f, 0.8f}, "seat", false, &seats.GetTransform());
+            // A rider's feet go below the cushion (in the seat's scaled space), so the head stays
+            // under the roof.
             GameObject& spot = scene.CreateObject("Sit", &seat.GetTransform());
-            spot.GetTransform().SetLocalPosition({0, 0.6f, 0});
+            spot.GetTransform().SetLocalPosition({0, -0.6f, 0});
             player.SeatPositsion.emplace_back(&spot);
         }
 
@@ -244,10 +247,22 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         MakeBlock(scene, "Head", seated.GetTransform().GetPosition() + glm::vec3(0, 1.0f, 0),
                   {0.3f, 0.3f, 0.3f}, "skin", false, &seated.GetTransform());
 
+        // The dashboard the driver's-seat view looks over, and the horn.
+        MakeBlock(scene, "Dashboard",
+                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.05f, kBusLength * 0.5f - 0.45f}),
+                  {kBusWidth - 0.3f, 0.3f, 0.5f}, "dashboard", false, &bus.GetTransform());
+        GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
+        horn.AddComponent<AudioSource>().clip = "horn";
+
         // The chase camera and the cut-scene view of this bus.
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
-        chase.AddComponent<Camera>().depth = 0.0f;
-        chase.AddComponent<VehicleCamera>().target = &bus;
+        Camera& lens = chase.AddComponent<Camera>();
+        lens.depth = 0.0f;
+        // Close enough for the driver's seat, where the windscreen is half a metre away.
+        lens.nearClipPlane = 0.1f;
+        VehicleCamera& follow = chase.AddComponent<VehicleCamera>();
+        follow.target = &bus;
+        follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
         // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
         // this view is the one that shows the driver walking to the door.
         GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());

@@ -1,6 +1,7 @@
 #include "scenes/GamePlayCanvas.h"
 
 #include "hud/ComfortMeter.h"
+#include "hud/DrivingKeys.h"
 #include "hud/FailureReason.h"
 #include "hud/GearSelector.h"
 #include "hud/HudReveal.h"
@@ -139,7 +140,7 @@ void BuildRouteBoard(UiBuilder& ui, Transform* root, GameManager& manager, Level
 
 void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManager& manager) {
     Transform* root = &canvas.root->GetTransform();
-    GameObject& pause = Hidden(ui.Panel("Pause", root, kMiddle, {520, 420}, "panel", kDim));
+    GameObject& pause = Hidden(ui.Panel("Pause", root, {640, 335}, {520, 470}, "panel", kDim));
     manager.PausePanel = &pause;
     ui.Label("Title", &pause.GetTransform(), {640, 520}, {400, 60}, "PAUSED", 44.0f, kGold);
     ui.MakeButton("Resume", &pause.GetTransform(), {640, 420}, {260, 64}, "RESUME", manager, "OnClickResume");
@@ -210,6 +211,7 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
     GameObject& guide = scene.CreateObject("Guide", d);
     canvas.guideObject = &guide;
     RouteGuide& route = guide.AddComponent<RouteGuide>();
+    guide.AddComponent<DrivingKeys>();
     GameObject& line = ui.Panel("Prompt", d, {640, 555}, {640, 52}, "panel", kDim);
     route.promptPanel = &line;
     route.prompt = &ui.Label("Text", &line.GetTransform(), {640, 555}, {620, 48}, "", 30.0f);
@@ -241,6 +243,13 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
         if (GameObject* piece = scene.FindByPath(std::string("GameCanvas/Driving/") + name, true))
             reveal.pieces.emplace_back(piece);
     reveal.pieces.emplace_back(&mapCamera);
+
+    // A way out of any tight spot: back on the road, then on with the drive.
+    if (GameObject* pause = scene.FindByPath("GameCanvas/Pause", true)) {
+        Button& reset = ui.MakeButton("ResetBus", &pause->GetTransform(), {640, 150}, {260, 64}, "RESET BUS",
+                                      route, "ResetBus");
+        reset.Bind(manager, "OnClickResume");
+    }
 }
 
 GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSelection& board, Timer& timer,
