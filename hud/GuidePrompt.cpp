@@ -12,8 +12,8 @@ std::string GuidePrompt(const GuideFacts& facts) {
     if (facts.stuck) return "Reverse to get free";
     const bool moving = facts.speed >= kGuideStoppedBelow;
     if (!boarded) {
-        if (!facts.inStartStop) return "Drive to the bus stop";
-        return moving ? "Slow down to stop" : "Stop in the bay";
+        if (facts.inStartStop && moving) return "Slow down to stop";
+        return facts.inStartStop || facts.nearStartStop ? "Stop in the bay" : "Drive to the bus stop";
     }
     if (facts.inEndStop && moving) return "Slow down to stop";
     if (facts.inEndStop || facts.nearEndStop) return "Stop at " + facts.destination;

@@ -101,7 +101,8 @@ void RouteGuide::LateUpdate() {
         metres = glm::length(apart);
         if (target) target->GetTransform().SetPosition(next->GetPosition());
     }
-    facts.nearEndStop = toEnd && metres < kNearEndStop;
+    facts.nearEndStop = toEnd && metres < kNearStop;
+    facts.nearStartStop = !toEnd && next && metres < kNearStop;
     m_facts = facts;
 
     const std::string line = GuidePrompt(facts);

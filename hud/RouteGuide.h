@@ -18,9 +18,9 @@ class Transform;
 class RouteGuide : public ComponentOf<RouteGuide> {
     CITYBUS_COMPONENT(RouteGuide)
 public:
-    static constexpr float kStuckAfter = 3.0f;   ///< s of pushing without moving before the hint
-    static constexpr float kStuckBelow = 0.5f;   ///< m/s; slower than this counts as not moving
-    static constexpr float kNearEndStop = 60.0f; ///< m; closer than this the end stop is in sight
+    static constexpr float kStuckAfter = 3.0f; ///< s of pushing without moving before the hint
+    static constexpr float kStuckBelow = 0.5f; ///< m/s; slower than this counts as not moving
+    static constexpr float kNearStop = 60.0f;  ///< m; closer than this the next stop is in sight
 
     // Scene contract.
     Ref<Text> prompt;            ///< the prompt line

@@ -249,8 +249,8 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
 
         // The dashboard the driver's-seat view looks over, and the horn.
         MakeBlock(scene, "Dashboard",
-                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.05f, kBusLength * 0.5f - 0.45f}),
-                  {kBusWidth - 0.3f, 0.3f, 0.5f}, "dashboard", false, &bus.GetTransform());
+                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.5f, kBusLength * 0.5f - 0.3f}),
+                  {kBusWidth - 0.3f, 0.3f, 0.45f}, "dashboard", false, &bus.GetTransform());
         GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
         horn.AddComponent<AudioSource>().clip = "horn";
 
@@ -263,6 +263,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         VehicleCamera& follow = chase.AddComponent<VehicleCamera>();
         follow.target = &bus;
         follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
+        for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
+            if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
+                part.GetName() == "Windscreen")
+                follow.hiddenFromSeat.emplace_back(&part);
         // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
         // this view is the one that shows the driver walking to the door.
         GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
@@ -344,7 +348,7 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     // Each cut-scene holds "isTrue" 3 to 3.8 s: the screen stays clear, then dips to black just
     // before the swap (at most 1 s fully black) and comes straight back.
     auto dip = std::make_unique<FadeGraph>();
-    dip->outDelay = 2.4f;
+    dip->outDelay = 2.5f;
     dip->duration = 0.4f;
     fade.SetGraph(std::move(dip));
 

@@ -57,6 +57,8 @@ void VehicleCamera::LateUpdate() {
     const CameraView view = GetApp().Slot<CameraViewChoice>().view;
     if (view != m_view) m_snap = true;
     m_view = view;
+    for (Ref<GameObject>& part : hiddenFromSeat)
+        if (GameObject* object = part.Get()) object->SetActive(view != CameraView::DriverSeat);
     if (view == CameraView::DriverSeat) {
         FollowSeat(targetTransform);
         m_snap = true; // back to a chase view: straight behind, no sweep

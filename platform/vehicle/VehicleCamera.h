@@ -6,6 +6,7 @@
 #include "platform/vehicle/CameraView.h"
 
 #include <glm/vec3.hpp>
+#include <vector>
 
 namespace citybus {
 
@@ -19,16 +20,26 @@ class VehicleCamera : public ComponentOf<VehicleCamera> {
 public:
     // Scene contract.
     Ref<GameObject> target;
-    float distance = 14.0f;                ///< m behind the target
-    float height = 5.0f;                   ///< m above the target's origin
-    float lookHeight = 2.0f;               ///< m above the target's origin, where the camera looks
-    float followSharpness = 6.0f;          ///< 1/s; higher follows the place more tightly
-    float headingSharpness = 3.0f;         ///< 1/s; higher swings round behind the target sooner
-    float maxHeadingLag = 30.0f;           ///< degrees the camera may trail the target's heading
-    glm::vec3 driverEye{0.0f, 2.2f, 4.5f}; ///< m, the driver's eyes in the target's space
+    float distance = 14.0f;                      ///< m behind the target
+    float height = 5.0f;                         ///< m above the target's origin
+    float lookHeight = 2.0f;                     ///< m above the target's origin, where the camera looks
+    float followSharpness = 6.0f;                ///< 1/s; higher follows the place more tightly
+    float headingSharpness = 3.0f;               ///< 1/s; higher swings round behind the target sooner
+    float maxHeadingLag = 30.0f;                 ///< degrees the camera may trail the target's heading
+    glm::vec3 driverEye{0.0f, 2.2f, 4.5f};       ///< m, the driver's eyes in the target's space
+    std::vector<Ref<GameObject>> hiddenFromSeat; ///< parts of the target in the way from the seat (the glass)
 
-    void RemapReferences(const ReferenceMap& map) override { target.Remap(map); }
+    void RemapReferences(const ReferenceMap& map) override {
+        target.Remap(map);
+        for (Ref<GameObject>& part : hiddenFromSeat)
+            part.Remap(map);
+    }
     void OnEnable() override { m_snap = true; }
+    /// Other cameras see the whole bus.
+    void OnDisable() override {
+        for (Ref<GameObject>& part : hiddenFromSeat)
+            if (GameObject* object = part.Get()) object->SetActive(true);
+    }
     void LateUpdate() override;
 
     /// Where the chosen view puts the camera this frame (after LateUpdate).

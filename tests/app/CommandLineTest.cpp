@@ -13,9 +13,10 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_TRUE(line->fast);
     EXPECT_EQ(line->frames, 60);
     EXPECT_EQ(line->dataDir, "/tmp/x");
-    line = ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size",
-                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
-                            error);
+    line =
+        ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size", "800x600",
+                          "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
+                         error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->autoplay && line->dumpUi);
     EXPECT_FALSE(line->vsync);

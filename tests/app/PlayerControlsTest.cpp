@@ -1,4 +1,6 @@
 #include "app/PlayerControls.h"
+#include "bus/BusRecovery.h"
+#include "bus/PlayerController.h"
 #include "hud/MobileControl.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -8,7 +10,11 @@
 #include "platform/vehicle/CameraView.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
+#include "scenes/ScenePaths.h"
+#include "scenes/WorldBuilder.h"
 #include "state/PrefKeys.h"
 #include <glm/geometric.hpp>
 
@@ -266,6 +272,113 @@ TEST_F(PlayerControlsTest, TheHornKeyAndThePadButtonSoundTheBussHorn) {
     Frames(2);
     input.SetGamepadButton(GamepadButton::West, false);
     EXPECT_TRUE(horn->IsPlaying());
+}
+
+/// Recovery: the bus's distance from its nearest lane, and how well it faces along that lane.
+struct OnLane {
+    float distance = 1e9f;
+    float alignment = 0.0f; ///< |cos| of the angle between the bus and the lane
+};
+OnLane NearestLane(const GameObject& bus) {
+    const BusRecovery& recovery = *bus.GetComponent<BusRecovery>();
+    const glm::vec3 at = bus.GetTransform().GetPosition();
+    OnLane best;
+    for (const LaneSegment& lane : recovery.lanes) {
+        const glm::vec3 along = lane.to - lane.from;
+        const float t = std::clamp(glm::dot(at - lane.from, along) / glm::dot(along, along), 0.0f, 1.0f);
+        const glm::vec3 apart = lane.from + along * t - at;
+        const float distance = glm::length(glm::vec2(apart.x, apart.z));
+        if (distance < best.distance)
+            best = {distance, std::abs(glm::dot(glm::normalize(along), bus.GetTransform().Forward()))};
+    }
+    return best;
+}
+
+TEST_F(PlayerControlsTest, ABusOnItsRoofOrSideFor3SecondsIsPutBackOnALaneAtRest) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const Rigidbody& body = *bus.GetComponent<Rigidbody>();
+    const glm::vec3 start = bus.GetTransform().GetPosition();
+    struct Case {
+        const char* name;
+        glm::vec3 euler;
+    };
+    const Case cases[] = {{"upside down", {0, 30, 180}}, {"on its side", {0, 0, 90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.GetTransform().SetPosition(start + glm::vec3(3.0f, 1.5f, 0.0f));
+        bus.GetTransform().SetEulerAngles(c.euler);
+        Frames(60 * 2);
+        EXPECT_LT(bus.GetTransform().Up().y, 0.5f) << "left alone for the first seconds";
+        Frames(60 * 2);
+        EXPECT_GT(bus.GetTransform().Up().y, 0.95f);
+        const OnLane lane = NearestLane(bus);
+        EXPECT_LT(lane.distance, 0.5f);
+        EXPECT_GT(lane.alignment, 0.99f);
+        EXPECT_LT(glm::length(body.GetVelocity()), 0.5f);
+    }
+}
+
+TEST_F(PlayerControlsTest, TheMapsEdgeHoldsABusDrivenAtItAndRAndResetBusPutItBack) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const WorldLayout& layout = content->layout;
+    // On the grass beyond the outermost street, heading straight out at full throttle.
+    bus.GetTransform().SetPosition(
+        {layout.maxCorner.x + 2.0f, 0.6f, 0.5f * (layout.minCorner.z + layout.maxCorner.z)});
+    bus.GetTransform().SetEulerAngles({0, 90, 0});
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    float furthest = 0.0f;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        Frames(1);
+        furthest = std::max(furthest, bus.GetTransform().GetPosition().x);
+    }
+    input.SetKey(Key::Up, false);
+    EXPECT_LT(furthest, layout.maxCorner.x + 20.0f) << "stopped at the edge wall";
+    EXPECT_GT(bus.GetTransform().GetPosition().y, -0.5f) << "on the ground";
+
+    // R puts it back on the road.
+    input.SetKey(Key::Reset, true);
+    Frames(2);
+    input.SetKey(Key::Reset, false);
+    EXPECT_LT(NearestLane(bus).distance, 0.5f);
+
+    // And so does the pause panel's button, which carries on with the drive.
+    bus.GetTransform().SetPosition(bus.GetTransform().GetPosition() + glm::vec3(0, 0, 7.0f));
+    bus.GetTransform().SetEulerAngles({0, 45, 0});
+    app.QueueButtonPress(paths::kPauseButton);
+    Frames(2);
+    ASSERT_TRUE(Shown("GameCanvas/Pause"));
+    app.QueueButtonPress("GameCanvas/Pause/ResetBus");
+    Frames(2);
+    EXPECT_FALSE(Shown("GameCanvas/Pause"));
+    const OnLane lane = NearestLane(bus);
+    EXPECT_LT(lane.distance, 0.5f);
+    EXPECT_GT(lane.alignment, 0.99f);
+}
+
+TEST_F(PlayerControlsTest, TheComfortMeterFollowsAHitAndShowsTheLossForAMoment) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const PlayerController& player = *bus.GetComponent<PlayerController>();
+    const Transform& at = bus.GetTransform();
+    GameObject& wall =
+        MakeBlock(app.GetScene(), "Wall", at.GetPosition() + at.Forward() * 25.0f + glm::vec3(0, 2, 0),
+                  {14, 4, 2}, "building", true, nullptr);
+    wall.GetTransform().SetRotation(at.GetRotation());
+    const Image& fill = *app.GetScene().FindByPath("GameCanvas/Driving/Comfort/Fill")->GetComponent<Image>();
+    const Text& loss = *app.GetScene().FindByPath("GameCanvas/Driving/Comfort/Loss")->GetComponent<Text>();
+    EXPECT_EQ(fill.fillAmount, 1.0f);
+    EXPECT_EQ(loss.text, "");
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    for (int frame = 0; frame < 60 * 10 && player.pessengerComfort == 100.0f; ++frame)
+        Frames(1);
+    input.SetKey(Key::Up, false);
+    Frames(1);
+    ASSERT_LT(player.pessengerComfort, 100.0f) << "the bus hit the wall";
+    EXPECT_NEAR(fill.fillAmount, player.pessengerComfort / 100.0f, 1e-4f);
+    EXPECT_EQ(loss.text, "-" + std::to_string(static_cast<int>(std::ceil(100.0f - player.pessengerComfort))));
+    Frames(60 * 2);
+    EXPECT_EQ(loss.text, "") << "the flash is over";
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "scenes/WorldBuilder.h"
 #include "tests/e2e/AutoplayHarness.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace citybus::test {
 namespace {
@@ -33,7 +35,42 @@ protected:
         return std::stoi(text.substr(2));
     }
     int Cash() { return app.GetPrefs().GetInt(keys::kTotalCash); }
+    std::string Label(const std::string& path) {
+        GameObject* object = app.GetScene().FindByPath(path, true);
+        const Text* text = object ? object->GetComponent<Text>() : nullptr;
+        return text ? text->text : "<no label at " + path + ">";
+    }
 };
+
+TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
+    std::vector<std::string> seen;
+    std::string distanceToStop;
+    ASSERT_TRUE(PlayUntil(pilot, 900.0f, [&] {
+        if (app.GetScene().GetName() == "GamePlay") {
+            const std::string line = Label("GameCanvas/Driving/Prompt/Text");
+            if (!line.empty() && (seen.empty() || seen.back() != line)) seen.push_back(line);
+            const std::string distance = Label("GameCanvas/Driving/Distance");
+            if (distanceToStop.empty() && distance.starts_with("Bus stop")) distanceToStop = distance;
+        }
+        return Shown(paths::kComplete);
+    })) << State();
+    const std::string to = content->content.catalogue.lists[1].cities[1].routes[0].to;
+    // In this order, each at least once; the pilot's pace decides what else shows between them.
+    const std::vector<std::string> steps = {
+        "Drive to the bus stop", "Stop in the bay",       "Slow down to stop", "Choose a route",
+        "Passengers boarding",   "Drive to " + to,        "Pay the toll",      "Stop at " + to,
+        "Slow down to stop",     "Passengers getting off"};
+    std::string all;
+    for (const std::string& line : seen)
+        all += line + " | ";
+    auto at = seen.begin();
+    for (const std::string& step : steps) {
+        at = std::find(at, seen.end(), step);
+        ASSERT_NE(at, seen.end()) << "\"" << step << "\" missing or out of order in: " << all;
+    }
+    EXPECT_TRUE(distanceToStop.ends_with(" m")) << distanceToStop;
+}
 
 TEST_F(Autoplay, FreshInstallationPaysFareComfortAndTimeBonusIntoTheMenuCash) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
@@ -71,6 +108,7 @@ TEST_F(Autoplay, CountdownRunningOutFailsAndARestartPlaysTheCityToAPayout) {
         app.Step(kFrame);
     ASSERT_TRUE(Shown(paths::kFailed)) << State();
     EXPECT_EQ(timer->RemainingTime, 0.0f);
+    EXPECT_EQ(Label(std::string(paths::kFailed) + "/Reason"), "Time is up");
     ASSERT_TRUE(Play(pilot, 900.0f)) << State();
     EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
 }
@@ -115,6 +153,7 @@ TEST_F(Autoplay, RammingUntilComfortIsGoneFailsAndARestartPlaysToAPayout) {
     }
     ASSERT_TRUE(Shown(paths::kFailed)) << State();
     EXPECT_LE(bus->GetComponent<PlayerController>()->pessengerComfort, 0.0f);
+    EXPECT_EQ(Label(std::string(paths::kFailed) + "/Reason"), "The passengers' comfort ran out");
     app.GetScene().Destroy(wall);
     ASSERT_TRUE(Play(pilot, 900.0f)) << State();
     EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
