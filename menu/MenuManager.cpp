@@ -110,6 +110,8 @@ void MenuManager::Start() {
     backgroundMusic->Play();
     PanelActivity(true, false, false, false, false, false);
     CheckAudioBackup();
+    // The store writes the first-run cash when it starts, which may be after this label is filled.
+    if (!prefs.HasKey(keys::kTotalCash)) prefs.SetInt(keys::kTotalCash, StoreManager::kFirstRunCash);
     _TotalCash = static_cast<float>(prefs.GetInt(keys::kTotalCash));
     ShowCash(*TotalCash1);
     ShowCash(*TotalCash2);

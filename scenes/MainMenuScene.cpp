@@ -107,7 +107,8 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         Hidden(ui.Panel("Store", canvas, kMiddle, kScreen, "store-bg", glm::vec4(0, 0, 0, 0.0f)));
     parts.menu->StorePanel = &panel;
     Transform* p = &panel.GetTransform();
-    ui.Label("Title", p, {640, 680}, {500, 60}, "BUS STORE", 44.0f, kGold);
+    // Below the top banner's band.
+    ui.Label("Title", p, {640, 610}, {500, 60}, "BUS STORE", 44.0f, kGold);
     GameObject& cashBar = ui.Panel("CashBar", p, {1110, 670}, {300, 56}, "panel", kDim);
     store.TotalCash = &ui.Label("Cash", &cashBar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
     GameObject& stats = ui.Panel("Stats", p, {180, 300}, {300, 260}, "panel", kDim);
@@ -131,14 +132,14 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
     store._PriceText = &ui.Label("Price", p, {640, 200}, {400, 50}, "", 36.0f, kGold);
     GameObject& lock = ui.Panel("Lock", p, {640, 420}, {90, 90}, "lock", glm::vec4(1.0f));
     store.LockImage = lock.GetComponent<Image>();
-    Button& buy = ui.MakeButton("Buy", p, {640, 110}, {260, 80}, "", store, "Buy");
+    Button& buy = ui.MakeButton("Buy", p, {640, 110}, {260, 80}, "BUY", store, "Buy");
     store.btnBuy = &buy;
     store.BuyImage = "buy";
     store.NextImage = "select";
     ui.MakeButton("Next", p, {1080, 380}, {110, 110}, ">", store, "Next");
     ui.MakeButton("Previous", p, {200, 560}, {110, 110}, "<", store, "Previous");
     ui.MakeButton("Back", p, {90, 60}, {150, 60}, "BACK", store, "BackToMenu");
-    ui.MakeButton("FreeCash", p, {1110, 60}, {280, 60}, "WATCH AD: +100", store, "AddCashWatchVideo");
+    ui.MakeButton("FreeCash", p, {1110, 60}, {280, 60}, "WATCH AD: +100", store, "PlayRewardedVideo");
     GameObject& dialogue = Hidden(ui.Panel("Dialogue", p, kMiddle, {520, 160}, "panel", kDim));
     store._DialoguePanel = &dialogue.GetTransform();
     ui.Label("Message", &dialogue.GetTransform(), kMiddle, {480, 120}, "", 34.0f);

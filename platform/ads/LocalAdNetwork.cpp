@@ -5,6 +5,7 @@
 #include "platform/ads/AdSdkError.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -24,6 +25,8 @@ struct LocalAdNetwork::State {
     std::optional<AdOverlay> fullScreen;
 
     std::string videoGameId;
+    std::optional<double> videoShownAt;    ///< s, when the shown video began
+    std::function<void(bool)> videoClosed; ///< the rewarded video's listener
     std::optional<double> videoInitializedAt;
     float videoInitDelay = 0.0f;
     int videoInitializeCount = 0;
@@ -199,9 +202,25 @@ std::vector<AdOverlay> LocalAdNetwork::OnScreen() const {
     return shown;
 }
 
+bool LocalAdNetwork::ShowRewarded(std::function<void(bool finished)> onClosed) {
+    m_state->Check(AdOperation::VideoShow);
+    if (!m_state->videoFills || !m_state->VideoInitializedNow()) return false;
+    m_state->fullScreen =
+        AdOverlay{AdOverlay::Kind::Video, m_state->videoGameId, m_state->FullScreenRect(), false};
+    m_state->videoShownAt = m_state->Now();
+    m_state->videoClosed = std::move(onClosed);
+    return true;
+}
+
 bool LocalAdNetwork::CloseFullScreen() {
     const bool wasShown = m_state->fullScreen.has_value();
     m_state->fullScreen.reset();
+    // Taken out first: the listener may show the next ad.
+    std::function<void(bool)> listener = std::move(m_state->videoClosed);
+    m_state->videoClosed = nullptr;
+    const bool finished = m_state->videoShownAt && m_state->Now() - *m_state->videoShownAt >= kVideoSeconds;
+    m_state->videoShownAt.reset();
+    if (wasShown && listener) listener(finished);
     return wasShown;
 }
 

@@ -1,5 +1,7 @@
 #include "menu/StoreManager.h"
 #include "platform/TextFormat.h"
+#include "platform/ads/AdPlatform.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/widgets/Text.h"
 #include "play/GameManager.h"
 #include "play/Timer.h"
@@ -41,6 +43,54 @@ protected:
         return text ? text->text : "<no label at " + path + ">";
     }
 };
+
+// A new player's first minutes in the menus: the cash they start with, what the buy button does,
+// and a rewarded video that pays only when watched to the end.
+TEST_F(Autoplay, FirstLaunchShowsTheStartingCashTheBuyCaptionsAndPaysAWatchedVideoOnly) {
+    app.Step(kFrame);
+    EXPECT_EQ(Label(paths::kMenuCash), "10000") << "on the very first frame of a first launch";
+    app.QueueButtonPress(paths::kConsentAccept);
+    app.Step(kFrame);
+    app.QueueButtonPress(paths::kPlay);
+    for (int i = 0; i < 60 * 4 && !Shown("Canvas/Store"); ++i)
+        app.Step(kFrame);
+    ASSERT_TRUE(Shown("Canvas/Store")) << State();
+    const std::string caption = std::string(paths::kStoreBuy) + "/Caption";
+    EXPECT_EQ(Label(caption), "SELECT") << "the bus a new player owns";
+    app.QueueButtonPress(paths::kStoreNext);
+    app.Step(kFrame);
+    EXPECT_EQ(Label(caption), "BUY " + FormatGeneral(content->content.buses[1].price));
+
+    LocalAdNetwork& network = AdPlatform::Of(app).Network();
+    auto videoShown = [&] {
+        for (const AdOverlay& ad : network.OnScreen())
+            if (ad.kind == AdOverlay::Kind::Video) return true;
+        return false;
+    };
+    auto watch = [&](float seconds) {
+        app.QueueButtonPress("Canvas/Store/FreeCash");
+        app.Step(kFrame);
+        EXPECT_TRUE(videoShown());
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+            app.Step(kFrame);
+        EXPECT_TRUE(network.CloseFullScreen());
+        app.Step(kFrame);
+    };
+    for (int i = 0; i < 60 * 3; ++i) // the video SDK initialises
+        app.Step(kFrame);
+    watch(1.0f);
+    EXPECT_EQ(Cash(), 10000) << "closed after a second: no reward";
+    watch(LocalAdNetwork::kVideoSeconds + 0.5f);
+    EXPECT_EQ(Cash(), 10100) << "played to the end: 100";
+    EXPECT_EQ(Label(paths::kStoreCash), "10100");
+
+    network.SetVideoFill(false);
+    app.QueueButtonPress("Canvas/Store/FreeCash");
+    app.Step(kFrame);
+    EXPECT_FALSE(videoShown());
+    EXPECT_EQ(Cash(), 10100);
+    EXPECT_EQ(Label("Canvas/Store/Dialogue/Message"), "No video to watch right now");
+}
 
 TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
