@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace citybus::test {
@@ -226,6 +227,33 @@ TEST_P(EveryRoute, IsCompletedWithinItsTimeLimit) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, city, route, 1});
     ASSERT_TRUE(Play(pilot, 900.0f)) << State();
     EXPECT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+}
+
+// Fair limits: a careful first-time driver (the autopilot at about 30 km/h, slowing for every corner
+// and stop, the cut-scenes included) finishes with about a quarter of the time left.
+TEST_P(EveryRoute, AtACarefulPaceLeavesAboutAQuarterOfTheTime) {
+    const auto [city, route] = GetParam();
+    Autopilot::Plan plan{0, city, route, 1};
+    plan.driving = Autopilot::CarefulPace();
+    Autopilot pilot(app, *content, plan);
+    float left = -1.0f;
+    const int frames = static_cast<int>(900.0f / kFrame);
+    for (int i = 0; i < frames && !pilot.Finished(); ++i) {
+        pilot.BeforeFrame();
+        app.Step(kFrame);
+        GameObject* panel = app.GetScene().FindByPath(paths::kComplete);
+        if (left < 0.0f && panel && panel->IsActiveInHierarchy())
+            left = app.GetScene().FindObjectOfType<Timer>()->RemainingTime;
+    }
+    ASSERT_TRUE(pilot.PaidOut()) << State() << pilot.Summary();
+    const float limit = content->layout.startAreas[static_cast<std::size_t>(city - 1)]
+                            .routes[static_cast<std::size_t>(route - 1)]
+                            .timeLimit;
+    const float share = left / limit;
+    std::printf("careful pace: city %d route %d: %.1f s of %.0f used, %.0f%% left\n", city, route,
+                limit - left, limit, share * 100.0f);
+    EXPECT_GE(share, 0.18f);
+    EXPECT_LE(share, 0.35f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Map, EveryRoute, ::testing::Combine(::testing::Range(1, 5), ::testing::Range(1, 5)));
