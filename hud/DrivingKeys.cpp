@@ -7,9 +7,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/vehicle/CameraView.h"
 
+#include <string>
+
 namespace citybus {
 
 namespace {
+constexpr const char* kPausePanel = "GameCanvas/Pause";
+constexpr const char* kPauseButton = "GameCanvas/Driving/Pause";
+
 /// The bus's own horn: the sound source among its children that plays the horn clip.
 AudioSource* HornOf(GameObject& bus) {
     for (AudioSource* source : bus.GetComponentsInChildren<AudioSource>())
@@ -21,6 +26,14 @@ AudioSource* HornOf(GameObject& bus) {
 void DrivingKeys::Update() {
     const Input& input = GetApp().GetInput();
     const bool pad = input.HasGamepad();
+    // Escape (or the pad's Start) pauses the drive, and again resumes it, as the buttons would.
+    if (input.GetBackKeyDown() || (pad && input.GetGamepadButtonDown(GamepadButton::Start))) {
+        GameObject* pause = GetScene().FindByPath(kPausePanel);
+        if (pause && pause->IsActiveInHierarchy())
+            GetApp().QueueButtonPress(std::string(kPausePanel) + "/Resume");
+        else if (GetApp().HasButton(kPauseButton))
+            GetApp().QueueButtonPress(kPauseButton);
+    }
     auto pressed = [&](Key key, GamepadButton button) {
         return input.GetKeyDown(key) || (pad && input.GetGamepadButtonDown(button));
     };
@@ -29,7 +42,7 @@ void DrivingKeys::Update() {
     if (!bus) return;
     if (pressed(Key::Horn, GamepadButton::West))
         if (AudioSource* horn = HornOf(*bus)) horn->Play();
-    if (pressed(Key::Reset, GamepadButton::Back))
+    if (pressed(Key::Reset, GamepadButton::LeftShoulder))
         if (BusRecovery* recovery = bus->GetComponent<BusRecovery>()) recovery->Recover();
 }
 

@@ -211,7 +211,8 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
     GameObject& guide = scene.CreateObject("Guide", d);
     canvas.guideObject = &guide;
     RouteGuide& route = guide.AddComponent<RouteGuide>();
-    guide.AddComponent<DrivingKeys>();
+    // Beside the driving screen, not in it: the pause panel hides the screen and Escape must still resume.
+    scene.CreateObject("DrivingKeys", &canvas.root->GetTransform()).AddComponent<DrivingKeys>();
     GameObject& line = ui.Panel("Prompt", d, {640, 555}, {640, 52}, "panel", kDim);
     route.promptPanel = &line;
     route.prompt = &ui.Label("Text", &line.GetTransform(), {640, 555}, {620, 48}, "", 30.0f);

@@ -2,6 +2,7 @@
 
 #include "ads/ADS_Init.h"
 #include "menu/AudioController.h"
+#include "menu/BackKeyNavigation.h"
 #include "menu/ConsentDialogue.h"
 #include "menu/CountrySelector.h"
 #include "menu/MenuManager.h"
@@ -279,6 +280,14 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
+
+    BackKeyNavigation& back = root.AddComponent<BackKeyNavigation>();
+    back.pickerPanel = parts.menu->LevelSelectionPanel.Get();
+    back.continents = parts.picker->LevelSelectionPanel.Get();
+    back.countries = parts.picker->CountryPanel.Get();
+    back.picker = parts.picker;
+    back.storePanel = parts.menu->StorePanel.Get();
+    back.store = parts.store;
 }
 
 } // namespace citybus

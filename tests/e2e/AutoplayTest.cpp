@@ -93,6 +93,53 @@ TEST_F(Autoplay, FirstLaunchShowsTheStartingCashTheBuyCaptionsAndPaysAWatchedVid
     EXPECT_EQ(Label("Canvas/Store/Dialogue/Message"), "No video to watch right now");
 }
 
+// Escape goes one screen back in the picker and the store, the continents show the one picked
+// before, and while driving it pauses and resumes.
+TEST_F(Autoplay, EscapeGoesBackThroughThePickerAndTheStoreAndPausesTheDrive) {
+    auto escape = [&] {
+        app.GetInput().PressBackKey();
+        app.Step(kFrame);
+        app.Step(kFrame);
+    };
+    app.Step(kFrame);
+    app.QueueButtonPress(paths::kConsentAccept);
+    app.Step(kFrame);
+    app.QueueButtonPress(paths::kPlay);
+    for (int i = 0; i < 60 * 4 && !Shown("Canvas/Store"); ++i)
+        app.Step(kFrame);
+    app.QueueButtonPress(paths::kStoreBuy); // the owned bus: on to the picker
+    app.Step(kFrame);
+    app.Step(kFrame);
+    ASSERT_TRUE(Shown(paths::kPickerContinents)) << State();
+    app.QueueButtonPress(paths::ContinentButton(2));
+    app.Step(kFrame);
+    app.Step(kFrame);
+    ASSERT_TRUE(Shown(paths::kPickerCountries));
+    escape();
+    EXPECT_TRUE(Shown(paths::kPickerContinents));
+    EXPECT_TRUE(Shown("Canvas/LevelSelection/Continents/Mark2")) << "the continent picked before";
+    EXPECT_FALSE(Shown("Canvas/LevelSelection/Continents/Mark1"));
+    escape();
+    EXPECT_TRUE(Shown("Canvas/Store"));
+    escape();
+    for (int i = 0; i < 60 * 4 && !Shown("Canvas/Menu"); ++i)
+        app.Step(kFrame);
+    EXPECT_TRUE(Shown("Canvas/Menu"));
+
+    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
+    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
+    app.LoadSceneAsync("GamePlay");
+    for (int i = 0; i < 60 * 20; ++i)
+        app.Step(kFrame);
+    ASSERT_TRUE(Shown("GameCanvas/Driving/Controls")) << State();
+    escape();
+    EXPECT_TRUE(Shown("GameCanvas/Pause"));
+    EXPECT_LT(app.GetTime().GetTimeScale(), 0.001f);
+    escape();
+    EXPECT_FALSE(Shown("GameCanvas/Pause"));
+    EXPECT_EQ(app.GetTime().GetTimeScale(), 1.0f);
+}
+
 TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
     std::vector<std::string> seen;
