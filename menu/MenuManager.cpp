@@ -1,6 +1,7 @@
 #include "menu/MenuManager.h"
 
 #include "ads/ADSManager.h"
+#include "menu/LinkNotice.h"
 #include "menu/StoreManager.h"
 #include "platform/Application.h"
 #include "platform/Assert.h"
@@ -233,9 +234,9 @@ void MenuManager::CheckAudioBackup() {
     SetSoundAudioButton(prefs.GetInt(keys::kIsSoundAudio) == 1);
 }
 
-void MenuManager::OnClickMoreGames() { WebOpener::Open(GetApp(), publisherPageUrl); }
+void MenuManager::OnClickMoreGames() { LinkNotice::OpenOrShow(*this, publisherPageUrl); }
 
-void MenuManager::Rate_us() { WebOpener::Open(GetApp(), storePageUrl); }
+void MenuManager::Rate_us() { LinkNotice::OpenOrShow(*this, storePageUrl); }
 
 void MenuManager::ShowAds() {
     ADSManager::Wrapped(GetApp(), kShowAdsPrefix, [](ADSManager& ads) { ads.ShowAds(); });

@@ -5,6 +5,7 @@
 #include "menu/BackKeyNavigation.h"
 #include "menu/ConsentDialogue.h"
 #include "menu/CountrySelector.h"
+#include "menu/LinkNotice.h"
 #include "menu/MenuManager.h"
 #include "menu/StoreManager.h"
 #include "platform/Scene.h"
@@ -280,6 +281,12 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
+
+    // Last, so it shows over every panel.
+    LinkNotice& notice = root.AddComponent<LinkNotice>();
+    GameObject& noticePanel = Hidden(ui.Panel("LinkNotice", canvas, {640, 150}, {1000, 70}, "panel", kDim));
+    notice.panel = &noticePanel;
+    notice.label = &ui.Label("Text", &noticePanel.GetTransform(), {640, 150}, {980, 60}, "", 24.0f, kGold);
 
     BackKeyNavigation& back = root.AddComponent<BackKeyNavigation>();
     back.pickerPanel = parts.menu->LevelSelectionPanel.Get();

@@ -12,6 +12,8 @@
 namespace citybus {
 
 namespace {
+constexpr float kReferenceWidth = 1280.0f; ///< px of the interface's reference canvas
+constexpr float kReferenceHeight = 720.0f;
 class LocalBanner;
 } // namespace
 
@@ -81,9 +83,13 @@ public:
 
     std::optional<AdOverlay> Overlay() const {
         if (!m_visible || !m_filledAt || m_state->Now() < *m_filledAt) return std::nullopt;
-        const float width = static_cast<float>(m_size.width);
-        const float height = static_cast<float>(m_size.height);
         const Input& screen = *m_state->screen;
+        // Sized in the interface's units: on a small window the banner shrinks with everything else,
+        // so it never covers what the game shows below it.
+        const float scale = std::min(static_cast<float>(screen.GetScreenWidth()) / kReferenceWidth,
+                                     static_cast<float>(screen.GetScreenHeight()) / kReferenceHeight);
+        const float width = static_cast<float>(m_size.width) * scale;
+        const float height = static_cast<float>(m_size.height) * scale;
         const glm::vec4 rect =
             m_position == AdPosition::TopCenter
                 ? glm::vec4((static_cast<float>(screen.GetScreenWidth()) - width) * 0.5f, 0.0f, width, height)

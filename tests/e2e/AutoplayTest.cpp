@@ -1,5 +1,7 @@
+#include "menu/LinkNotice.h"
 #include "menu/StoreManager.h"
 #include "platform/TextFormat.h"
+#include "platform/WebOpener.h"
 #include "platform/ads/AdPlatform.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/widgets/Text.h"
@@ -138,6 +140,22 @@ TEST_F(Autoplay, EscapeGoesBackThroughThePickerAndTheStoreAndPausesTheDrive) {
     escape();
     EXPECT_FALSE(Shown("GameCanvas/Pause"));
     EXPECT_EQ(app.GetTime().GetTimeScale(), 1.0f);
+}
+
+TEST_F(Autoplay, APageThatCannotBeOpenedShowsItsAddressOnScreen) {
+    WebOpener::SetLauncher(app, [](const std::vector<std::string>&) { return std::string("no opener"); });
+    app.Step(kFrame);
+    app.QueueButtonPress(paths::kConsentAccept);
+    app.Step(kFrame);
+    app.QueueButtonPress("Canvas/Menu/RateUs");
+    app.Step(kFrame);
+    app.Step(kFrame);
+    EXPECT_TRUE(Shown("Canvas/LinkNotice"));
+    EXPECT_EQ(Label("Canvas/LinkNotice/Text"),
+              "Could not open the page. Visit " + content->settings.web.storePage);
+    for (int i = 0; i < static_cast<int>(60 * (LinkNotice::kSeconds + 0.5f)); ++i)
+        app.Step(kFrame);
+    EXPECT_FALSE(Shown("Canvas/LinkNotice"));
 }
 
 TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
