@@ -356,6 +356,30 @@ TEST_F(PlayerControlsTest, TheMapsEdgeHoldsABusDrivenAtItAndRAndResetBusPutItBac
     EXPECT_GT(lane.alignment, 0.99f);
 }
 
+TEST_F(PlayerControlsTest, PushingAgainstAWallFor3SecondsSaysReverseAndReversingGetsFree) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const Transform& at = bus.GetTransform();
+    MakeBlock(app.GetScene(), "Wall", at.GetPosition() + at.Forward() * 12.0f + glm::vec3(0, 2, 0),
+              {14, 4, 2}, "building", true, nullptr)
+        .GetTransform()
+        .SetRotation(at.GetRotation());
+    const Text& prompt = *app.GetScene().FindByPath("GameCanvas/Driving/Prompt/Text")->GetComponent<Text>();
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    Frames(60 * 5); // into the wall, then pushing
+    EXPECT_NE(prompt.text, "Reverse to get free") << "not before 3 s of pushing";
+    Frames(60 * 3);
+    EXPECT_EQ(prompt.text, "Reverse to get free");
+    input.SetKey(Key::Up, false);
+    Frames(30);
+    const glm::vec3 stuck = at.GetPosition();
+    input.SetKey(Key::Down, true); // a fresh press at a standstill: reverse
+    Frames(60 * 3);
+    input.SetKey(Key::Down, false);
+    EXPECT_GT(glm::distance(at.GetPosition(), stuck), 3.0f) << "backed away";
+    EXPECT_NE(prompt.text, "Reverse to get free");
+}
+
 TEST_F(PlayerControlsTest, TheComfortMeterFollowsAHitAndShowsTheLossForAMoment) {
     GameObject& bus = *app.GetScene().FindWithTag("Player");
     const PlayerController& player = *bus.GetComponent<PlayerController>();
