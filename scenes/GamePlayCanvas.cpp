@@ -216,7 +216,8 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
     GameObject& line = ui.Panel("Prompt", d, {640, 555}, {640, 52}, "panel", kDim);
     route.promptPanel = &line;
     route.prompt = &ui.Label("Text", &line.GetTransform(), {640, 555}, {620, 48}, "", 30.0f);
-    route.distance = &ui.Label("Distance", d, {640, 512}, {400, 32}, "", 22.0f, kGold);
+    GameObject& distance = ui.Panel("Distance", d, {640, 510}, {300, 34}, "panel", kDim);
+    route.distance = &ui.Label("Text", &distance.GetTransform(), {640, 510}, {290, 30}, "", 22.0f, kGold);
     GameObject& speed = ui.Panel("Speedometer", d, {1055, 300}, {170, 70}, "panel", kDim);
     route.speedometer = &ui.Label("Speed", &speed.GetTransform(), {1055, 300}, {160, 60}, "0 km/h", 32.0f);
     route.routes = &routes;

@@ -166,7 +166,7 @@ TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
         if (app.GetScene().GetName() == "GamePlay") {
             const std::string line = Label("GameCanvas/Driving/Prompt/Text");
             if (!line.empty() && (seen.empty() || seen.back() != line)) seen.push_back(line);
-            const std::string distance = Label("GameCanvas/Driving/Distance");
+            const std::string distance = Label("GameCanvas/Driving/Distance/Text");
             if (distanceToStop.empty() && distance.starts_with("Bus stop")) distanceToStop = distance;
         }
         return Shown(paths::kComplete);

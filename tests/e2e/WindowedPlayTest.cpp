@@ -3,6 +3,7 @@
 #include "platform/gl/PngWriter.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/widgets/Text.h"
 #include "tests/e2e/AutoplayHarness.h"
 #include "tests/support/WindowOpen.h"
 
@@ -75,7 +76,15 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
         {"store", [&] { return shown("Canvas/Store"); }},
         {"picker", [&] { return shown(paths::kPickerCountries); }},
         {"route_board", [&] { return shown(paths::kRouteBoard); }},
-        {"bay", [&] { return shown("Routes/City2/CityBusStartStop/BayLit") && !shown(paths::kRouteBoard); }},
+        // The start stop's bay and sign ahead, seen from the chase camera on the way in.
+        {"bay",
+         [&] {
+             const GameObject* label = app.GetScene().FindByPath("GameCanvas/Driving/Distance/Text");
+             const std::string text = label ? label->GetComponent<Text>()->text : "";
+             return text == "Bus stop 30 m";
+         }},
+        {"bay_lit",
+         [&] { return shown("Routes/City2/CityBusStartStop/BayLit") && !shown(paths::kRouteBoard); }},
         {"boarding", boarding},
         {"driving",
          [&] {
