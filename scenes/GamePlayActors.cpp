@@ -71,16 +71,21 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     }
     MakeBlock(scene, "Sign", centre + glm::vec3(0, 1.5f, 0), {0.3f, 3.0f, 0.3f}, "stop-sign", false,
               &stop.GetTransform().GetChild(1));
-    GameObject& board = MakeBlock(scene, "Board", centre + glm::vec3(0, 3.4f, 0), {1.6f, 1.1f, 0.12f},
-                                  "stop-board", false, &stop.GetTransform().GetChild(1));
-    board.GetTransform().SetEulerAngles({0, yaw + 90.0f, 0});
+    // The stop's sign on the kerb at the bay's far end, its board facing the bus on the way in.
+    const glm::vec3 kerb = stop.GetTransform().TransformPoint({kerbOffset - 0.8f, 0.0f, kStopLength * 0.5f});
+    MakeBlock(scene, "SignPole", kerb + glm::vec3(0, 2.0f, 0), {0.2f, 4.0f, 0.2f}, "shelter", false,
+              &stop.GetTransform());
+    GameObject& board = MakeBlock(scene, "Board", kerb + glm::vec3(0, 4.2f, 0), {1.8f, 1.2f, 0.12f},
+                                  "stop-board", false, &stop.GetTransform());
+    board.GetTransform().SetEulerAngles({0, yaw, 0});
     MakeBlock(scene, "Shelter", stop.GetTransform().TransformPoint({kerbOffset + 1.5f, 1.3f, 0}),
               {1.2f, 2.6f, 5.0f}, "shelter", false, &stop.GetTransform());
-    // The bay painted on the lane, the size of the volume the bus must stop in; lit while it is in.
+    // The bay painted on the lane (over the road's top at 6 cm and the route mark), the size of the
+    // volume the bus must stop in; lit while it is in.
     StopBay& bay = stop.AddComponent<StopBay>();
     auto paint = [&](const char* name, const char* material) {
-        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.045f, 0),
-                                     {4.6f, 0.03f, kStopLength}, material, false, &stop.GetTransform());
+        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.075f, 0),
+                                     {4.6f, 0.02f, kStopLength}, material, false, &stop.GetTransform());
         mark.GetTransform().SetEulerAngles({0, yaw, 0});
         return &mark;
     };
@@ -262,6 +267,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         lens.nearClipPlane = 0.1f;
         VehicleCamera& follow = chase.AddComponent<VehicleCamera>();
         follow.target = &bus;
+        // High enough to see the road over the roof from about 15 m past the bus's nose.
+        follow.distance = 15.0f;
+        follow.height = 7.0f;
+        follow.lookHeight = 2.5f;
         follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
         for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
             if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
