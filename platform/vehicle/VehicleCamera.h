@@ -23,7 +23,7 @@ public:
     float distance = 14.0f;                      ///< m behind the target
     float height = 5.0f;                         ///< m above the target's origin
     float lookHeight = 2.0f;                     ///< m above the target's origin, where the camera looks
-    float followSharpness = 6.0f;                ///< 1/s; higher follows the place more tightly
+    float followSharpness = 12.0f;               ///< 1/s; higher follows the place more tightly
     float headingSharpness = 3.0f;               ///< 1/s; higher swings round behind the target sooner
     float maxHeadingLag = 30.0f;                 ///< degrees the camera may trail the target's heading
     glm::vec3 driverEye{0.0f, 2.2f, 4.5f};       ///< m, the driver's eyes in the target's space
