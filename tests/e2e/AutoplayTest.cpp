@@ -158,6 +158,24 @@ TEST_F(Autoplay, APageThatCannotBeOpenedShowsItsAddressOnScreen) {
     EXPECT_FALSE(Shown("Canvas/LinkNotice"));
 }
 
+TEST_F(Autoplay, SeatedPassengersRideInsideTheBus) {
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
+    PlayerController* player = nullptr;
+    ASSERT_TRUE(PlayUntil(pilot, 600.0f, [&] {
+        GameObject* bus = app.GetScene().FindWithTag("Player");
+        player = bus ? bus->GetComponent<PlayerController>() : nullptr;
+        return player && player->sitPessenger && !player->allPessengerList.empty();
+    })) << State();
+    const Transform& bus = player->GetTransform();
+    for (const Ref<GameObject>& rider : player->allPessengerList) {
+        ASSERT_TRUE(rider);
+        // A rider's head tops out 1.9 m above the feet; the roof's underside is at about 3 m.
+        const glm::vec3 feet = bus.InverseTransformPoint(rider->GetTransform().GetPosition());
+        EXPECT_LT(feet.y + 1.9f, 3.0f) << rider->GetName() << " through the roof";
+        EXPECT_LT(std::abs(feet.x), 1.3f) << rider->GetName() << " outside the bus";
+    }
+}
+
 TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
     std::vector<std::string> seen;
