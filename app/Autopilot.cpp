@@ -25,7 +25,9 @@ constexpr int kSettleFrames = 6; ///< frames a press is given to show its effect
 }
 
 Autopilot::Autopilot(Application& app, const GameContent& content, Plan plan)
-    : m_app(&app), m_content(&content), m_plan(plan), m_pressCooldown(kSettleFrames) {}
+    : m_app(&app), m_content(&content), m_plan(plan), m_pressCooldown(kSettleFrames) {
+    m_follower.SetSettings(plan.driving);
+}
 
 bool Autopilot::Active(const std::string& path) const {
     GameObject* object = m_app->GetScene().FindByPath(path);

@@ -22,6 +22,12 @@ bool ParseCount(const std::string& text, int& out) {
     return true;
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
 /// A fraction from 0.25 to 1 written with a point, e.g. "0.75".
 bool ParseScale(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
@@ -106,6 +112,16 @@ const std::vector<Flag>& Flags() {
          [](CommandLine& line, const std::string& text, std::string& error) {
              return ParseSize(text, line.width, line.height, error);
          }},
+        {"--seed", true,
+         [](CommandLine& line, const std::string& text, std::string& error) {
+             std::uint64_t seed = 0;
+             if (!ParseSeed(text, seed)) {
+                 error = "--seed needs a whole number, 0 to 18446744073709551615, not \"" + text + "\"";
+                 return false;
+             }
+             line.seed = seed;
+             return true;
+         }},
         {"--vsync", true,
          [](CommandLine& line, const std::string& text, std::string& error) {
              if (text != "on" && text != "off") {
@@ -141,6 +157,8 @@ std::string UsageText() {
            "  --content DIR     load the game's content from DIR (default: beside the executable, then\n"
            "                    the install's share/citybus/content)\n"
            "  --autoplay        let the autopilot play one whole route and print a summary\n"
+           "  --seed N          seed the random choices (cities, passengers) to repeat a run\n"
+           "                    (default: from the clock, written to the log)\n"
            "  --bus N           autopilot: store index of the bus to drive (default 0)\n"
            "  --country N       autopilot: country number to pick (default 2)\n"
            "  --route N         autopilot: route number to pick (default 1)\n"

@@ -113,12 +113,17 @@ int RunGame(const CommandLine& line) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
-    const ApplicationOptions options;
+    // Each launch its own cities and passengers; the log keeps the seed so a run can be repeated.
+    ApplicationOptions options;
+    options.seed = line.seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
     Application app(options);
     Logger& log = app.GetLog();
     log.SetEchoToStderr(!line.autoplay);
+    // The run's header names the seed, so a run can be repeated with --seed.
     if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
         std::cout << "citybus: log file " << log.FilePath() << std::endl;
+    log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
 
     SqlitePreferenceBackend::Options storeOptions;
     storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {

@@ -74,10 +74,15 @@ void MenuNavigator::Update() {
         if (input.GetPointer(i).held) focused = Ref<Button>();
     std::vector<Button*> candidates;
     if (!GetApp().Slot<MenuNavigation>().suspended) {
-        const MenuCommand commands[] = {MenuCommand::Up, MenuCommand::Down, MenuCommand::Left,
-                                        MenuCommand::Right, MenuCommand::Confirm};
+        const MenuCommand commands[] = {MenuCommand::Up,    MenuCommand::Down,    MenuCommand::Left,
+                                        MenuCommand::Right, MenuCommand::Confirm, MenuCommand::Back};
         for (MenuCommand command : commands) {
             if (!input.GetMenuCommandDown(command)) continue;
+            if (command == MenuCommand::Back) {
+                // The pad's B goes back like Escape wherever a menu has the keys (next frame's edge).
+                if (!Candidates().empty()) GetApp().GetInput().PressBackKey();
+                continue;
+            }
             if (command == MenuCommand::Confirm && closeOverlay && closeOverlay()) continue;
             if (candidates.empty()) candidates = Candidates();
             if (candidates.empty()) break;

@@ -16,7 +16,8 @@ struct MenuNavigation {
 };
 
 /// Moves a focus over the buttons of the canvas's top layer with the menu commands (arrows, the
-/// D-pad, the left stick) and presses the focused one with Enter or the pad's A. The top layer is
+/// D-pad, the left stick) and presses the focused one with Enter or the pad's A; the pad's B is the
+/// back key here. The top layer is
 /// the last child of the canvas that has an interactable button showing, so an open dialog keeps
 /// the focus to itself. A frame of four bars shows where the focus is; a click hides it.
 class MenuNavigator : public ComponentOf<MenuNavigator> {

@@ -7,12 +7,13 @@
 namespace citybus {
 
 /// The keys the game reads, by what they do; a frontend maps physical keys onto them (arrows
-/// and WASD onto the four directions, Space onto Brake, H onto Horn, C onto Camera).
-enum class Key { Up, Down, Left, Right, Brake, Horn, Camera, Count };
+/// and WASD onto the four directions, Space onto Brake, H onto Horn, C onto Camera, R onto Reset).
+enum class Key { Up, Down, Left, Right, Brake, Horn, Camera, Reset, Count };
 
 /// What moves through menus: arrows, D-pad and the left stick move the focus; Enter and the pad's
-/// A press the focused button. (Back is the back key: Escape, the pad's B and Back.)
-enum class MenuCommand { Up, Down, Left, Right, Confirm, Count };
+/// A press the focused button; the pad's B goes back in a menu (it brakes while driving). Escape
+/// and the pad's Back are the back key itself.
+enum class MenuCommand { Up, Down, Left, Right, Confirm, Back, Count };
 
 /// Sticks run −1..1 with right and up positive; triggers 0..1.
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };

@@ -60,6 +60,7 @@ KeyBindings::KeyBindings() {
     m_codes[Index(Key::Brake)] = {kSpace, kNone};
     m_codes[Index(Key::Horn)] = {kH, kNone};
     m_codes[Index(Key::Camera)] = {kC, kNone};
+    m_codes[Index(Key::Reset)] = {kR, kNone};
 }
 
 KeyBindings KeyBindings::None() {
@@ -118,6 +119,7 @@ std::string_view KeyActionName(Key action) {
     case Key::Brake: return "Brake";
     case Key::Horn: return "Horn";
     case Key::Camera: return "Camera";
+    case Key::Reset: return "Reset bus";
     case Key::Count: break;
     }
     return "";

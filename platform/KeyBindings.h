@@ -18,6 +18,7 @@ inline constexpr KeyCode kA = 4;
 inline constexpr KeyCode kC = 6;
 inline constexpr KeyCode kD = 7;
 inline constexpr KeyCode kH = 11;
+inline constexpr KeyCode kR = 21;
 inline constexpr KeyCode kS = 22;
 inline constexpr KeyCode kW = 26;
 inline constexpr KeyCode kReturn = 40;
@@ -38,7 +39,7 @@ class KeyBindings {
 public:
     static constexpr int kSlots = 2;
 
-    /// The defaults: arrows and WASD drive, Space brakes, H horn, C camera.
+    /// The defaults: arrows and WASD drive, Space brakes, H horn, C camera, R resets the bus.
     KeyBindings();
     static KeyBindings Defaults() { return {}; }
     /// Nothing bound.

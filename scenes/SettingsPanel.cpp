@@ -57,8 +57,8 @@ SettingsPanelParts BuildSettingsPanel(UiBuilder& ui, GameObject& panel) {
                 button.GetGameObject().GetTransform().GetChild(0).GetGameObject().GetComponent<Text>());
         }
     }
-    screen.Hint =
-        &ui.Label("Hint", &keys.GetTransform(), {950, kTopRow - kRowHeight * 8.0f}, {580, 44}, "", 20.0f);
+    // Below the last key's row, inside the panel.
+    screen.Hint = &ui.Label("Hint", &keys.GetTransform(), {950, 110}, {580, 30}, "", 18.0f);
 
     Button& back = ui.MakeButton("Back", p, {330, 52}, {220, 56}, "BACK");
     ui.MakeButton("Defaults", p, {950, 52}, {320, 56}, "RESTORE DEFAULTS", screen, "RestoreDefaults");

@@ -18,7 +18,8 @@ std::string Keys(const KeyBindings& bindings, Key action) {
 
 std::vector<ControlLine> ControlLines(const KeyBindings& bindings) {
     std::vector<ControlLine> lines;
-    for (Key action : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Brake, Key::Horn, Key::Camera})
+    for (Key action :
+         {Key::Up, Key::Down, Key::Left, Key::Right, Key::Brake, Key::Horn, Key::Camera, Key::Reset})
         lines.push_back({Keys(bindings, action), std::string(KeyActionName(action))});
     lines.push_back({"Escape", "Pause; back in menus"});
     lines.push_back({"Arrows, Enter", "Move through menus, press"});
@@ -26,7 +27,9 @@ std::vector<ControlLine> ControlLines(const KeyBindings& bindings) {
     lines.push_back({"F12", "Screenshot"});
     lines.push_back({"Pad left stick", "Steer; move through menus"});
     lines.push_back({"Pad triggers", "Accelerate (right), brake (left)"});
-    lines.push_back({"Pad A / B", "Press / back"});
+    lines.push_back({"Pad Y / X / LB", "Camera / horn / reset bus"});
+    lines.push_back({"Pad Start", "Pause"});
+    lines.push_back({"Pad A / B", "Press / back in menus; B holds the bus"});
     lines.push_back({"Enter, Pad A", "Close a full-screen ad"});
     return lines;
 }

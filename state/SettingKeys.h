@@ -26,7 +26,8 @@ inline constexpr std::string_view kKeyBinding = "citybus.settings.key.";
 
 /// "citybus.settings.key.Horn.0": the key code bound to an action's slot (0 or 1).
 inline std::string KeyBindingKey(Key action, int slot) {
-    static constexpr const char* kActions[] = {"Up", "Down", "Left", "Right", "Brake", "Horn", "Camera"};
+    static constexpr const char* kActions[] = {"Up",    "Down", "Left",   "Right",
+                                               "Brake", "Horn", "Camera", "Reset"};
     static_assert(std::size(kActions) == static_cast<std::size_t>(Key::Count), "one key name per action");
     return std::string(kKeyBinding) + kActions[static_cast<std::size_t>(action)] + "." + std::to_string(slot);
 }

@@ -63,6 +63,7 @@ MenuCommand MenuCommandOf(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return MenuCommand::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return MenuCommand::Right;
     case SDL_CONTROLLER_BUTTON_A: return MenuCommand::Confirm;
+    case SDL_CONTROLLER_BUTTON_B: return MenuCommand::Back;
     default: return MenuCommand::Count;
     }
 }
@@ -161,10 +162,8 @@ bool SdlGamepads::Handle(const SDL_Event& event) {
             if (map.sdl == event.cbutton.button) m_input->SetGamepadButton(map.button, down);
         if (const MenuCommand command = MenuCommandOf(event.cbutton.button); command != MenuCommand::Count)
             m_input->SetMenuCommand(command, down);
-        // The pad's Back and B buttons are the game's back key, like Escape.
-        if (down && (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
-                     event.cbutton.button == SDL_CONTROLLER_BUTTON_B))
-            m_input->PressBackKey();
+        // The pad's Back button is the game's back key, like Escape.
+        if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) m_input->PressBackKey();
         return true;
     }
     case SDL_CONTROLLERSENSORUPDATE:

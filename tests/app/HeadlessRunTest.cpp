@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -189,6 +190,41 @@ TEST_F(HeadlessRun, ABadFlagPrintsOneLineAndFails) {
               "citybus: --size 100x100 is out of range: from 320x240 to 16384x16384; try citybus --help\n");
     EXPECT_EQ(RunCitybus("--help"), 0);
     EXPECT_EQ(RunCitybus("--version"), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// The autopilot's summary of one headless run, without the log-file line.
+std::string AutoplaySummary(const fs::path& dir, const std::string& arguments) {
+    fs::remove_all(dir / "data");
+    const std::string out = (dir / "out.txt").string();
+    const int status = std::system((std::string(CITYBUS_EXE) + " --headless --autoplay --fast --data-dir " +
+                                    (dir / "data").string() + " " + arguments + " >" + out + " 2>/dev/null")
+                                       .c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
+    std::ifstream in(out);
+    std::string summary;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("citybus: log file")) summary += line + "\n";
+    return summary;
+}
+
+std::string RouteOf(const std::string& summary) {
+    const auto at = summary.find("route:");
+    return at == std::string::npos ? "" : summary.substr(at, summary.find('\n', at) - at);
+}
+
+// Country 5 picks its city at random: the seed decides which, and the same seed repeats the run.
+TEST_F(HeadlessRun, TheSeedPicksTheRandomCityAndTheSameSeedRepeatsTheRunExactly) {
+    const std::string first = AutoplaySummary(dir, "--country 5 --seed 11");
+    EXPECT_EQ(AutoplaySummary(dir, "--country 5 --seed 11"), first);
+    std::set<std::string> routes{RouteOf(first)};
+    for (int seed = 1; seed <= 5; ++seed)
+        routes.insert(RouteOf(AutoplaySummary(dir, "--country 5 --seed " + std::to_string(seed))));
+    EXPECT_GE(routes.size(), 2u) << "six seeds, one city";
+    EXPECT_FALSE(RouteOf(first).empty()) << first;
 }
 
 } // namespace

@@ -18,8 +18,8 @@ GameRun RunCitybus(const citybus::test::TempDir& dir, const std::string& environ
                    const std::string& arguments) {
     const std::string out = dir / "out.txt";
     // Mesa and SDL keep allocations until exit; the sanitizer build must not call that a failure.
-    const std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 " + CITYBUS_EXE + " " + arguments + " --data-dir " +
-                                (dir / "data") + " >" + out + " 2>&1 </dev/null";
+    const std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 " + CITYBUS_EXE + " " +
+                                arguments + " --data-dir " + (dir / "data") + " >" + out + " 2>&1 </dev/null";
     const int raw = std::system(command.c_str());
     GameRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

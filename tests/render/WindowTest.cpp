@@ -271,7 +271,8 @@ TEST_F(WindowTest, ControllerMappingsComeFromTheFilesThatExist) {
     EXPECT_EQ(app.GetLog().CountStartingWith("gamepad: cannot read"), 0);
 }
 
-// The pad moves through menus: D-pad and the stick move the focus, A presses, B is back.
+// The pad moves through menus: D-pad and the stick move the focus, A presses, B goes back; its
+// Back button is the back key.
 TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
     KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
     SdlInput& sdl = loop->GetInput();
@@ -282,11 +283,8 @@ TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
     const struct {
         const char* button;
         MenuCommand command;
-    } rows[] = {{"dpup", MenuCommand::Up},
-                {"dpdown", MenuCommand::Down},
-                {"dpleft", MenuCommand::Left},
-                {"dpright", MenuCommand::Right},
-                {"a", MenuCommand::Confirm}};
+    } rows[] = {{"dpup", MenuCommand::Up},       {"dpdown", MenuCommand::Down}, {"dpleft", MenuCommand::Left},
+                {"dpright", MenuCommand::Right}, {"a", MenuCommand::Confirm},   {"b", MenuCommand::Back}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.button);
         probe.menu.clear();
@@ -295,9 +293,9 @@ TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
         Frames(1);
         EXPECT_EQ(probe.menu, std::vector<MenuCommand>{row.command});
     }
-    EXPECT_FALSE(probe.back);
-    ASSERT_TRUE(sdl.PushGamepadButton(pad, "b", true));
-    sdl.PushGamepadButton(pad, "b", false);
+    EXPECT_FALSE(probe.back) << "B brakes while driving; only a menu makes it the back key";
+    ASSERT_TRUE(sdl.PushGamepadButton(pad, "back", true));
+    sdl.PushGamepadButton(pad, "back", false);
     Frames(1);
     EXPECT_TRUE(probe.back);
     sdl.UnplugVirtualGamepad(pad);
