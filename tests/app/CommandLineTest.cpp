@@ -57,8 +57,8 @@ TEST(CommandLine, FlagsAndErrors) {
         {{"--bogus=3"}, "unknown option \"--bogus\""},
         {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1, not \"0.1\""},
         {{"--render-scale", "1.5"}, "--render-scale needs a number from 0.25 to 1, not \"1.5\""},
-        {{"--seed", "-1"}, "--seed needs a whole number, not \"-1\""},
-        {{"--seed", "x"}, "--seed needs a whole number, not \"x\""},
+        {{"--seed", "-1"}, "--seed needs a whole number, 0 to 18446744073709551615, not \"-1\""},
+        {{"--seed", "x"}, "--seed needs a whole number, 0 to 18446744073709551615, not \"x\""},
         {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, not \"half\""},
     };
     for (const Row& row : rows) {

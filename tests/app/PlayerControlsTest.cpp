@@ -446,25 +446,22 @@ TEST_F(PlayerControlsTest, SteeringSensitivityScalesTheSteer) {
     struct Row {
         int sensitivity; ///< percent
         float stick;
-        bool key;
         float steer;
     };
+    // The keys' steer builds up over time and is scaled the same way, as part of the sum.
     const Row rows[] = {
-        {100, 0.4f, false, 0.4f}, {50, 0.4f, false, 0.2f},
-        {200, 0.4f, false, 0.8f}, {50, 0.0f, true, 0.5f}, // the key turns half way
-        {200, 0.8f, false, 1.0f},                         // never past full lock
+        {100, 0.4f, 0.4f}, {50, 0.4f, 0.2f}, {200, 0.4f, 0.8f}, {200, 0.8f, 1.0f}, // never past full lock
     };
     Input& input = app.GetInput();
+    input.SetGamepadConnected(true);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.sensitivity);
         app.Slot<GameSettings>().steeringSensitivity = row.sensitivity;
-        input.SetGamepadConnected(row.stick != 0.0f);
         input.SetAxis(GamepadAxis::LeftX, row.stick);
-        input.SetKey(Key::Right, row.key);
         ApplyPlayerControls(app);
         EXPECT_NEAR(vehicle->input.steer, row.steer, 1e-5f);
     }
-    input.SetKey(Key::Right, false);
+    input.SetAxis(GamepadAxis::LeftX, 0.0f);
     input.SetGamepadConnected(false);
 }
 
