@@ -16,6 +16,8 @@ void AudioBackend::Update(Application& app) {
     AudioFrame frame;
     frame.globalPause = state.paused;
     frame.masterVolume = state.volume;
+    frame.musicVolume = state.musicVolume;
+    frame.effectsVolume = state.effectsVolume;
     frame.realDeltaSeconds = app.GetTime().GetUnscaledDeltaTime();
     Sync(app.GetScene().FindObjectsOfType<AudioSource>(), frame);
 }

@@ -14,6 +14,8 @@ struct AudioClipInfo;
 struct AudioFrame {
     bool globalPause = false;      ///< AudioListener's pause: every source falls silent and holds its place
     float masterVolume = 1.0f;     ///< 0..1
+    float musicVolume = 1.0f;      ///< 0..1, sources on the music channel
+    float effectsVolume = 1.0f;    ///< 0..1, every other source
     float realDeltaSeconds = 0.0f; ///< s of unscaled time since the last frame; sound runs on real time
 };
 

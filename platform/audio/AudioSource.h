@@ -6,18 +6,22 @@
 
 namespace citybus {
 
+/// Which volume a source follows (`AudioListener::SetMusicVolume`, `SetEffectsVolume`).
+enum class AudioChannel { Effects, Music };
+
 /// A sound on a scene object. The source is scene data: the audio backend reads its state
 /// every frame and mixes what is playing; headless runs keep only the state.
 class AudioSource : public ComponentOf<AudioSource> {
     CITYBUS_COMPONENT(AudioSource)
 public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
-    std::string clip;         ///< name of a generated clip ("menu-music", "engine", "door", …)
+    std::string clip; ///< name of a generated clip ("menu-music", "engine", "door", …)
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    float volume = 1.0f;      ///< 0..1
-    float pitch = 1.0f;       ///< playback rate; the engine hum follows engine speed through it
+    float volume = 1.0f; ///< 0..1
+    float pitch = 1.0f;  ///< playback rate; the engine hum follows engine speed through it
+    AudioChannel channel = AudioChannel::Effects;
 
     void Play() {
         m_playing = true;

@@ -120,7 +120,9 @@ void SdlAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Audio
         }
         if (voice.id >= 0) {
             VoiceControl control;
-            control.gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * master;
+            const float channel =
+                source->channel == AudioChannel::Music ? frame.musicVolume : frame.effectsVolume;
+            control.gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * master * channel;
             control.pitch = source->pitch;
             control.loop = source->loop;
             control.advancing = IsAdvancing(*source, frame.globalPause);
