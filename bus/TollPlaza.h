@@ -10,6 +10,7 @@
 namespace citybus {
 
 class Animator;
+class AudioSource;
 class BoxCollider;
 class GameManager;
 class Rigidbody;
@@ -28,8 +29,10 @@ public:
     static constexpr float kBarrierDownDelay = 20.0f; ///< s from a payment to the barrier's fall
 
     // Scene contract.
-    Ref<GameManager> gameManager; ///< only its `TollPlazaPanel` is used
-    Ref<Button> Paytoll;          ///< the pay button on the toll payment panel
+    Ref<GameManager> gameManager;  ///< only its `TollPlazaPanel` is used
+    Ref<Button> Paytoll;           ///< the pay button on the toll payment panel
+    Ref<AudioSource> barrierSound; ///< "toll-barrier", whenever the arm moves; may be empty
+    Ref<AudioSource> chimeSound;   ///< "chime", when the toll is paid; may be empty
 
     // Run-time state.
     Ref<Animator> Barrieranimator; ///< the barrier's, found on this object when the component starts

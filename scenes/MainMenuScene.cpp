@@ -263,6 +263,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     music.loop = true;
     music.playOnAwake = true;
     music.channel = AudioChannel::Music;
+    music.priority = 100;
     AudioSource& click = scene.CreateObject("Click").AddComponent<AudioSource>();
     click.clip = "click";
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 
@@ -19,6 +20,18 @@ void AudioBackend::Update(Application& app) {
     frame.musicVolume = state.musicVolume;
     frame.effectsVolume = state.effectsVolume;
     frame.realDeltaSeconds = app.GetTime().GetUnscaledDeltaTime();
+    const Camera* listener = nullptr;
+    for (const Camera* camera : app.GetScene().FindObjectsOfType<Camera>()) {
+        if (!camera->IsEnabled() || camera->orthographic) continue;
+        const float area = camera->rect.z * camera->rect.w;
+        const float best = listener ? listener->rect.z * listener->rect.w : -1.0f;
+        if (area > best || (area == best && camera->depth >= listener->depth)) listener = camera;
+    }
+    if (listener) {
+        frame.hasListener = true;
+        frame.listenerPosition = listener->GetTransform().GetPosition();
+        frame.listenerRight = listener->GetTransform().Right();
+    }
     Sync(app.GetScene().FindObjectsOfType<AudioSource>(), frame);
 }
 

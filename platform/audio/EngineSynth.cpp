@@ -1,0 +1,145 @@
+#include "platform/audio/EngineSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace citybus {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr int kCycleSize = 4096;
+constexpr int kPulseSize = 512;
+
+float NextNoise(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) * (1.0f / 2147483648.0f) - 1.0f;
+}
+
+} // namespace
+
+EngineSynth::Resonator EngineSynth::MakeResonator(float hz, float q, int sampleRate) {
+    const float w = kTwoPi * hz / static_cast<float>(sampleRate);
+    const float r = std::exp(-w / (2.0f * q));
+    Resonator res;
+    res.a1 = 2.0f * r * std::cos(w);
+    res.a2 = -r * r;
+    res.gain = (1.0f - r * r) * 0.5f;
+    return res;
+}
+
+EngineSynth::EngineSynth(const EngineVoice& voice, int sampleRate)
+    : m_voice(voice), m_rate(static_cast<float>(sampleRate)) {
+    const int c = std::max(1, voice.cylinders);
+    m_voice.cylinders = c;
+    // The firing frequency is harmonic c of the cycle; half orders and low orders come from
+    // cylinders that differ a little, which is what makes a diesel sound lumpy.
+    struct Partial {
+        float harmonic, level, phase;
+    };
+    const Partial partials[] = {
+        {1.0f * c, 1.0f, 0.0f},  {2.0f * c, 0.55f, 1.1f}, {3.0f * c, 0.3f, 2.3f},
+        {4.0f * c, 0.16f, 0.7f}, {0.5f * c, 0.35f, 0.4f}, {1.5f * c, 0.25f, 1.9f},
+        {2.5f * c, 0.12f, 2.8f}, {1.0f, 0.1f, 0.2f},      {2.0f, 0.08f, 1.3f},
+    };
+    m_cycle.resize(kCycleSize);
+    float peak = 0.0f;
+    for (int i = 0; i < kCycleSize; ++i) {
+        const float t = static_cast<float>(i) / kCycleSize;
+        float sum = 0.0f;
+        for (const Partial& p : partials)
+            sum += p.level * std::sin(kTwoPi * p.harmonic * t + p.phase);
+        m_cycle[static_cast<std::size_t>(i)] = sum;
+        peak = std::max(peak, std::abs(sum));
+    }
+    for (float& s : m_cycle)
+        s /= peak;
+    // A firing: a fast rise and a decay over the rest of its share of the cycle.
+    m_pulse.resize(kPulseSize);
+    for (int i = 0; i < kPulseSize; ++i) {
+        const float t = static_cast<float>(i) / kPulseSize;
+        m_pulse[static_cast<std::size_t>(i)] = std::min(t / 0.04f, 1.0f) * std::exp(-t * 7.0f);
+    }
+    std::uint32_t seed = 0x1234567u;
+    for (int i = 0; i < c; ++i)
+        m_uneven.push_back(NextNoise(seed));
+    m_body = MakeResonator(voice.bodyResonance, 2.5f, sampleRate);
+    m_bark = MakeResonator(voice.barkResonance, 4.0f, sampleRate);
+    m_hissCoef = 1.0f - std::exp(-kTwoPi * voice.hissCenter / m_rate);
+    m_smooth = 1.0f - std::exp(-1.0f / (0.04f * m_rate)); // 40 ms glide
+}
+
+void EngineSynth::Skip(EngineSynthState& state, float pitch, float load, int frames) const {
+    const float rpm = std::max(pitch, 0.0f) * m_voice.idleRpm;
+    state.rpm = rpm;
+    state.load = std::clamp(load, 0.0f, 1.0f);
+    const float cycles = rpm / 120.0f * static_cast<float>(frames) / m_rate;
+    state.phase = std::fmod(state.phase + cycles, 1.0f);
+}
+
+void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float* out, int frames) const {
+    const float targetRpm = std::max(pitch, 0.0f) * m_voice.idleRpm;
+    const float targetLoad = std::clamp(load, 0.0f, 1.0f);
+    const float c = static_cast<float>(m_voice.cylinders);
+    const float toCycle = 1.0f / (120.0f * m_rate); // rev/min to engine cycles per sample
+    float phase = state.phase;
+    float rpm = state.rpm;
+    float ld = state.load;
+    float b1 = state.body1, b2 = state.body2, k1 = state.bark1, k2 = state.bark2;
+    float hissLow = state.hissLow, hissBand = state.hissBand;
+    std::uint32_t noise = state.noise;
+    int firing = state.firing;
+    float firingGain = state.firingGain;
+    for (int i = 0; i < frames; ++i) {
+        rpm += (targetRpm - rpm) * m_smooth;
+        ld += (targetLoad - ld) * m_smooth;
+        phase += rpm * toCycle;
+        if (phase >= 1.0f) phase -= 1.0f;
+        const float firingPos = phase * c;
+        const int now = std::min(static_cast<int>(firingPos), m_voice.cylinders - 1);
+        if (now != firing) {
+            firing = now;
+            // Rougher when idling cold or pulling hard; each cylinder a little different.
+            const float rough = m_voice.unevenness * (1.0f + ld);
+            firingGain =
+                1.0f + rough * (0.6f * m_uneven[static_cast<std::size_t>(now)] + 0.4f * NextNoise(noise));
+        }
+        const float within = firingPos - static_cast<float>(now);
+        const float pulse = m_pulse[static_cast<std::size_t>(within * (kPulseSize - 1))] * firingGain;
+        const float at = phase * (kCycleSize - 1);
+        const auto index = static_cast<std::size_t>(at);
+        const float body =
+            m_cycle[index] + (m_cycle[index + 1] - m_cycle[index]) * (at - static_cast<float>(index));
+
+        const float bodyOut = m_body.gain * pulse + m_body.a1 * b1 + m_body.a2 * b2;
+        b2 = b1;
+        b1 = bodyOut;
+        const float barkOut = m_bark.gain * pulse + m_bark.a1 * k1 + m_bark.a2 * k2;
+        k2 = k1;
+        k1 = barkOut;
+        const float white = NextNoise(noise);
+        hissLow += (white - hissLow) * m_hissCoef;
+        hissBand += (hissLow - hissBand) * m_hissCoef;
+        const float hiss = (hissLow - hissBand) * pulse;
+
+        const float running = std::min(rpm * (1.0f / 150.0f), 1.0f); // fades in as it turns over
+        const float level = m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
+        out[i] += level * (0.6f * body * (0.7f + 0.3f * firingGain) + 0.12f * bodyOut + (0.1f + 0.3f * ld) * barkOut + (1.0f + 3.0f * ld) * hiss);
+    }
+    state.phase = phase;
+    state.rpm = rpm;
+    state.load = ld;
+    state.body1 = b1;
+    state.body2 = b2;
+    state.bark1 = k1;
+    state.bark2 = k2;
+    state.hissLow = hissLow;
+    state.hissBand = hissBand;
+    state.noise = noise;
+    state.firing = firing;
+    state.firingGain = firingGain;
+}
+
+} // namespace citybus

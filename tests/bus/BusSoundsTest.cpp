@@ -1,0 +1,146 @@
+#include "bus/BusSounds.h"
+#include "bus/EngineSound.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/MixerAudioBackend.h"
+#include "tests/vehicle/BusTestScene.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace citybus::test {
+namespace {
+
+constexpr int kRate = 48000;
+constexpr int kFramesPerStep = kRate / 50; // one physics step of sound
+
+/// Strongest frequency between `low` and `high` Hz, in 0.5 Hz steps (Goertzel).
+float DominantHz(const std::vector<float>& samples, float low, float high) {
+    float best = low;
+    double bestPower = -1.0;
+    for (float hz = low; hz <= high; hz += 0.5f) {
+        const double w = 2.0 * 3.14159265358979 * hz / kRate;
+        const double coeff = 2.0 * std::cos(w);
+        double s1 = 0.0, s2 = 0.0;
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            // A Hann window keeps the strong neighbours from leaking in.
+            const double window = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979 * i / (samples.size() - 1));
+            const double s = samples[i] * window + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s;
+        }
+        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = hz;
+        }
+    }
+    return best;
+}
+
+/// A bus with its engine and own sounds, heard through the real mixer from a camera beside it.
+class BusSoundsTest : public BusTest {
+protected:
+    void SetUp() override {
+        BusTest::SetUp();
+        Bus();
+        AudioSource& engine = bus->AddComponent<AudioSource>();
+        engine.clip = std::string(AudioClipLibrary::kEngine);
+        engine.loop = true;
+        sound = &bus->AddComponent<EngineSound>();
+        sound->vehicle = controller;
+        sound->engine = &engine;
+        sounds = &bus->AddComponent<BusSounds>();
+        sounds->vehicle = controller;
+        AudioSource& hiss = Spawn("AirBrake", &bus->GetTransform()).AddComponent<AudioSource>();
+        hiss.clip = std::string(AudioClipLibrary::kAirBrake);
+        sounds->airBrake = &hiss;
+        audio = std::make_unique<MixerAudioBackend>(app.GetLog(), kRate);
+    }
+    /// Drives one physics step and mixes its sound (mono); with `engineOnly` the hiss is muted.
+    std::vector<float> Step(const VehicleInput& input) {
+        controller->input = input;
+        StepFrames(1, kStep);
+        audio->Update(app);
+        std::vector<float> out(kFramesPerStep);
+        audio->Mixer().Mix(out.data(), kFramesPerStep, 1);
+        return out;
+    }
+
+    EngineSound* sound = nullptr;
+    BusSounds* sounds = nullptr;
+    std::unique_ptr<MixerAudioBackend> audio;
+};
+
+TEST_F(BusSoundsTest, EnginePitchRisesWithRevsAndDropsAtAnUpshift) {
+    sounds->airBrake->mute = true;
+    controller->KillOrStartEngine();
+    for (int i = 0; i < 100; ++i) // started and settled at idle
+        Step({});
+    // Firing frequency of a six-cylinder four-stroke: revs / 60 × 3.
+    auto heard = [&](const VehicleInput& input, int steps) {
+        std::vector<float> samples;
+        for (int i = 0; i < steps; ++i) {
+            const std::vector<float> out = Step(input);
+            samples.insert(samples.end(), out.begin(), out.end());
+        }
+        return DominantHz(samples, 20.0f, 130.0f);
+    };
+    const float idle = heard({}, 25);
+    EXPECT_NEAR(idle, EngineSound::kIdleRpm / 20.0f, 3.0f);
+
+    const VehicleInput floored{1.0f, 0.0f, 0.0f, false};
+    float previous = idle;
+    float before = 0.0f;
+    float after = 0.0f;
+    bool shifted = false;
+    bool roseInFirst = false;
+    for (int window = 0; window < 60 && !shifted; ++window) {
+        const int gear = sound->Gear();
+        const float hz = heard(floored, 10);
+        if (sound->Gear() != gear) {
+            // The window held the shift; the next one is wholly in the new gear.
+            before = previous;
+            after = heard(floored, 10);
+            shifted = true;
+        } else {
+            if (gear == 1 && hz > idle + 5.0f) roseInFirst = true;
+            previous = hz;
+        }
+    }
+    ASSERT_TRUE(shifted) << "no upshift in 12 s flat out";
+    EXPECT_TRUE(roseInFirst) << "pitch stayed at idle while pulling away";
+    EXPECT_GT(before, idle + 15.0f);
+    EXPECT_LT(after, before - 8.0f) << "the upshift did not drop the revs";
+    EXPECT_EQ(sound->Gear(), 2);
+}
+
+TEST_F(BusSoundsTest, AirBrakesHissOnceWhenTheBusComesToAStop) {
+    bus->GetComponent<AudioSource>()->mute = true; // only the hiss is heard
+    controller->KillOrStartEngine();
+    // Energy of the hiss above the engine's band, per step.
+    auto loudSteps = [&](const VehicleInput& input, int steps) {
+        int loud = 0;
+        int bursts = 0;
+        bool inBurst = false;
+        for (int i = 0; i < steps; ++i) {
+            double sum = 0.0;
+            for (float s : Step(input))
+                sum += static_cast<double>(s) * s;
+            const bool now = std::sqrt(sum / kFramesPerStep) > 0.02;
+            loud += now;
+            bursts += now && !inBurst;
+            inBurst = now;
+        }
+        return std::pair{loud, bursts};
+    };
+    EXPECT_EQ(loudSteps({}, 100).first, 0) << "standing from the start is no stop";
+    EXPECT_EQ(loudSteps({1.0f, 0.0f, 0.0f, false}, 300).first, 0) << "nothing hisses while driving";
+    const auto [loud, bursts] = loudSteps({0.0f, 1.0f, 0.0f, false}, 400); // brake to a stop, then hold
+    EXPECT_EQ(bursts, 1);
+    EXPECT_GT(loud, 20) << "the hiss is about a second long";
+    EXPECT_LT(loud, 80);
+}
+
+} // namespace
+} // namespace citybus::test
