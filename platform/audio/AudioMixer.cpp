@@ -131,7 +131,9 @@ void AudioMixer::SetChannelVolume(AudioChannel channel, float volume) {
 
 void AudioMixer::Apply(const Command& command) {
     if (command.kind == CommandKind::ChannelVolume) {
-        m_channelVolume[static_cast<std::size_t>(command.slot)] = command.control.gain;
+        const auto channel = static_cast<std::size_t>(command.slot);
+        m_channelVolume[channel] = command.control.gain;
+        if (!m_mixedAny) m_channelApplied[channel] = command.control.gain; // nothing to ramp from yet
         return;
     }
     Voice& voice = m_voices[static_cast<std::size_t>(command.slot)];
@@ -246,6 +248,7 @@ void AudioMixer::MixBlock(float* stereo, int frames) {
         }
     }
     m_channelApplied = m_channelVolume;
+    m_mixedAny = true;
     m_limiter.Process(stereo, frames);
 }
 

@@ -144,6 +144,7 @@ private:
     std::array<bool, kVoiceSlots> m_heard{};           ///< chosen for mixing this call
     std::array<float, 2> m_channelVolume{1.0f, 1.0f};  ///< target, per AudioChannel
     std::array<float, 2> m_channelApplied{1.0f, 1.0f}; ///< at the end of the last block
+    bool m_mixedAny = false;
     std::array<float, 2 * kBlockFrames> m_effects{};
     std::array<float, 2 * kBlockFrames> m_music{};
     std::array<float, kBlockFrames> m_mono{};
