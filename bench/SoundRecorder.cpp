@@ -1,7 +1,7 @@
 // Writes what a player would hear, without a sound card: the autopilot plays the game headless
 // while the real mixer renders every frame's sound into a WAV file, much faster than real time.
 //
-//   sound_recorder OUT.wav [--seconds S] [--from-menu] [--country N] [--bus N] [--route N]
+//   sound_recorder OUT.wav [--seconds S] [--from-menu] [--country N] [--bus N] [--route N] [--sources]
 //   sound_recorder --clips DIR      every generated clip as its own WAV, with level figures
 //
 // It prints the level of each second (peak, RMS, brightness) so a recording can be judged by
@@ -9,8 +9,12 @@
 
 #include "app/Autopilot.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "scenes/GameContent.h"
 
@@ -131,7 +135,21 @@ int WriteClips(const std::string& dir) {
     return 0;
 }
 
-int Record(const std::string& path, float seconds, bool fromMenu, Autopilot::Plan plan) {
+/// The sources being heard now, loudest first, as "path clip level".
+void ListSources(Application& app, double at) {
+    std::printf("-- at %.0f s:\n", at);
+    for (Camera* camera : app.GetScene().FindObjectsOfType<Camera>())
+        std::printf("   camera %s enabled %d ortho %d\n", camera->GetGameObject().Path().c_str(), camera->IsEnabled(), camera->orthographic);
+    for (AudioSource* source : app.GetScene().FindObjectsOfType<AudioSource>()) {
+        if (!AudioBackend::IsAudible(*source, AudioListener::IsPaused(app)) || source->volume <= 0.0f)
+            continue;
+        std::printf("   %-40s %-14s volume %.2f pitch %.2f\n", source->GetGameObject().Path().c_str(),
+                    source->clip.c_str(), static_cast<double>(source->volume),
+                    static_cast<double>(source->pitch));
+    }
+}
+
+int Record(const std::string& path, float seconds, bool fromMenu, Autopilot::Plan plan, bool list) {
     std::string error;
     const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
     if (!content) {
@@ -157,7 +175,11 @@ int Record(const std::string& path, float seconds, bool fromMenu, Autopilot::Pla
         const auto mixStart = std::chrono::steady_clock::now();
         audio.Mixer().Mix(frame.data(), kRate / 60, 2);
         mixSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - mixStart).count();
-        if (recordingNow) recording.insert(recording.end(), frame.begin(), frame.end());
+        if (recordingNow) {
+            if (list && recording.size() % (static_cast<std::size_t>(kRate) * 2 * 5) < frame.size())
+                ListSources(app, static_cast<double>(recording.size() / 2) / kRate);
+            recording.insert(recording.end(), frame.begin(), frame.end());
+        }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double heard = static_cast<double>(recording.size() / 2) / kRate;
@@ -188,6 +210,7 @@ int main(int argc, char** argv) {
     std::string clips;
     float seconds = 60.0f;
     bool fromMenu = false;
+    bool list = false;
     citybus::Autopilot::Plan plan;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -196,6 +219,8 @@ int main(int argc, char** argv) {
             clips = next();
         else if (arg == "--seconds")
             seconds = std::stof(next());
+        else if (arg == "--sources")
+            list = true;
         else if (arg == "--from-menu")
             fromMenu = true;
         else if (arg == "--country")
@@ -208,7 +233,7 @@ int main(int argc, char** argv) {
             out = arg;
         else {
             std::cerr << "usage: sound_recorder OUT.wav [--seconds S] [--from-menu] [--country N] [--bus N] "
-                         "[--route N] | --clips DIR\n";
+                         "[--route N] [--sources] | --clips DIR\n";
             return 2;
         }
     }
@@ -217,5 +242,5 @@ int main(int argc, char** argv) {
         std::cerr << "sound_recorder: name the WAV file to write\n";
         return 2;
     }
-    return citybus::Record(out, seconds, fromMenu, plan);
+    return citybus::Record(out, seconds, fromMenu, plan, list);
 }

@@ -92,6 +92,7 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     std::uint32_t noise = state.noise;
     int firing = state.firing;
     float firingGain = state.firingGain;
+    float pulse1 = state.pulse1, pulse2 = state.pulse2;
     for (int i = 0; i < frames; ++i) {
         rpm += (targetRpm - rpm) * m_smooth;
         ld += (targetLoad - ld) * m_smooth;
@@ -113,10 +114,15 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
         const float body =
             m_cycle[index] + (m_cycle[index + 1] - m_cycle[index]) * (at - static_cast<float>(index));
 
-        const float bodyOut = m_body.gain * pulse + m_body.a1 * b1 + m_body.a2 * b2;
+        // Band-pass resonators (a zero at DC): the pulses are all positive and must not push a
+        // steady offset into the mix.
+        const float excitation = pulse - pulse2;
+        pulse2 = pulse1;
+        pulse1 = pulse;
+        const float bodyOut = m_body.gain * excitation + m_body.a1 * b1 + m_body.a2 * b2;
         b2 = b1;
         b1 = bodyOut;
-        const float barkOut = m_bark.gain * pulse + m_bark.a1 * k1 + m_bark.a2 * k2;
+        const float barkOut = m_bark.gain * excitation + m_bark.a1 * k1 + m_bark.a2 * k2;
         k2 = k1;
         k1 = barkOut;
         const float white = NextNoise(noise);
@@ -125,8 +131,10 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
         const float hiss = (hissLow - hissBand) * pulse;
 
         const float running = std::min(rpm * (1.0f / 150.0f), 1.0f); // fades in as it turns over
-        const float level = m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
-        out[i] += level * (0.6f * body * (0.7f + 0.3f * firingGain) + 0.12f * bodyOut + (0.1f + 0.3f * ld) * barkOut + (1.0f + 3.0f * ld) * hiss);
+        const float level =
+            m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
+        out[i] += level * (0.6f * body * (0.7f + 0.3f * firingGain) + 0.5f * bodyOut +
+                           (0.2f + 0.5f * ld) * barkOut + (0.5f + 1.5f * ld) * hiss);
     }
     state.phase = phase;
     state.rpm = rpm;
@@ -140,6 +148,8 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     state.noise = noise;
     state.firing = firing;
     state.firingGain = firingGain;
+    state.pulse1 = pulse1;
+    state.pulse2 = pulse2;
 }
 
 } // namespace citybus

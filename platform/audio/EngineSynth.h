@@ -21,8 +21,9 @@ struct EngineSynthState {
     float phase = 0.0f; ///< 0..1 through the engine cycle
     int firing = -1;    ///< the firing in progress
     float firingGain = 1.0f;
-    float rpm = 0.0f;  ///< smoothed toward the target
-    float load = 0.0f; ///< smoothed toward the target
+    float rpm = 0.0f;                   ///< smoothed toward the target
+    float load = 0.0f;                  ///< smoothed toward the target
+    float pulse1 = 0.0f, pulse2 = 0.0f; ///< the last two excitations
     float body1 = 0.0f, body2 = 0.0f;
     float bark1 = 0.0f, bark2 = 0.0f;
     float hissLow = 0.0f, hissBand = 0.0f;

@@ -21,7 +21,11 @@ void MixerAudioBackend::Place(const AudioSource& source, const glm::vec3& positi
                               float& gain, float& pan) {
     gain = 1.0f;
     pan = 0.0f;
-    if (!source.spatial || !frame.hasListener) return;
+    if (!source.spatial) return;
+    if (!frame.hasListener) {
+        gain = 0.0f; // nobody to hear it from: the world is out of view
+        return;
+    }
     const glm::vec3 offset = position - frame.listenerPosition;
     const float distance = glm::length(offset);
     const float near = std::max(source.minDistance, 0.1f);
@@ -37,7 +41,16 @@ void MixerAudioBackend::Place(const AudioSource& source, const glm::vec3& positi
     }
 }
 
-void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) {
+void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const AudioFrame& given) {
+    // Between two views (a cut to a camera not yet on) the world is heard from where it was seen.
+    AudioFrame frame = given;
+    if (frame.hasListener) {
+        m_listener = frame;
+    } else if (m_listener.hasListener) {
+        frame.hasListener = true;
+        frame.listenerPosition = m_listener.listenerPosition;
+        frame.listenerRight = m_listener.listenerRight;
+    }
     const float master = std::clamp(frame.masterVolume, 0.0f, 1.0f);
     if (frame.musicVolume != m_musicVolume) {
         m_musicVolume = frame.musicVolume;

@@ -23,7 +23,8 @@ public:
     void Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) override;
     AudioMixer& Mixer() { return m_mixer; }
 
-    /// Gain 0..1 and pan -1..1 of a sound at `position` heard from the frame's listener.
+    /// Gain 0..1 and pan -1..1 of a sound at `position` heard from the frame's listener; a placed
+    /// sound is silent when no camera ever showed the world.
     static void Place(const AudioSource& source, const glm::vec3& position, const AudioFrame& frame,
                       float& gain, float& pan);
 
@@ -43,6 +44,7 @@ private:
     float m_musicVolume = -1.0f;
     float m_effectsVolume = -1.0f;
     bool m_reportedFull = false;
+    AudioFrame m_listener; // the last frame that had a listener
 };
 
 } // namespace citybus
