@@ -1,6 +1,8 @@
 #include "bus/TollPlaza.h"
 
+#include "bus/RouteHost.h"
 #include "platform/Application.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Logger.h"
 #include "platform/PreferenceStore.h"
@@ -9,7 +11,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "play/GameManager.h"
 #include "state/PrefKeys.h"
 
 namespace citybus {
@@ -42,7 +43,7 @@ void TollPlaza::OnTriggerEnter(Collider& other) {
             });
         Hold().rigidbody = entering.GetComponent<Rigidbody>();
         Hold().rigidbody->isKinematic = true;
-        gameManager->TollPlazaPanel->SetActive(true);
+        TollPanel().SetActive(true);
     } else if (entering.GetName() == kTrafficName) {
         Barrieranimator->SetEnabled(true);
         Barrieranimator->Play(BarrierGraph::kPassState);
@@ -69,7 +70,7 @@ void TollPlaza::PayTollPlaza() {
     // Paid: this plaza stops listening, so a press at the next plaza pays only there.
     Paytoll->RemoveListener(m_payListener);
     m_payListener = 0;
-    gameManager->TollPlazaPanel->SetActive(false);
+    TollPanel().SetActive(false);
     Hold().rigidbody->isKinematic = false;
     Barrieranimator->SetEnabled(true);
     Barrieranimator->SetTrigger(BarrierGraph::kUp);
@@ -79,11 +80,18 @@ void TollPlaza::PayTollPlaza() {
     StartCoroutine(DownBarrier(), "DownBarrier");
 }
 
+GameObject& TollPlaza::TollPanel() const {
+    GameObject* panel = gameManager->TollPanel();
+    CITYBUS_ASSERT(panel, "TollPlaza: the game manager has no toll payment panel");
+    return *panel;
+}
+
 void TollPlaza::ReleaseHold() {
     if (!m_payListener) return;
     Paytoll->RemoveListener(m_payListener);
     m_payListener = 0;
-    if (gameManager && gameManager->TollPlazaPanel) gameManager->TollPlazaPanel->SetActive(false);
+    if (gameManager)
+        if (GameObject* panel = gameManager->TollPanel()) panel->SetActive(false);
     if (Rigidbody* held = Hold().rigidbody.Get()) held->isKinematic = false;
     Hold().rigidbody = nullptr;
 }

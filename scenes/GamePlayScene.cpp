@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include "bus/CameraListener.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
 #include "menu/AudioController.h"
@@ -175,6 +176,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     music.playOnAwake = true;
     music.priority = 100;
     managerObject.AddComponent<AudioController>().BackGroundMusic = &music;
+    managerObject.AddComponent<CameraListener>();
 
     // Snowy countries drive in winter; the rest in green woods.
     const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);

@@ -6,7 +6,6 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
 
 #include <algorithm>
 
@@ -20,18 +19,9 @@ void AudioBackend::Update(Application& app) {
     frame.musicVolume = state.musicVolume;
     frame.effectsVolume = state.effectsVolume;
     frame.realDeltaSeconds = app.GetTime().GetUnscaledDeltaTime();
-    const Camera* listener = nullptr;
-    for (const Camera* camera : app.GetScene().FindObjectsOfType<Camera>()) {
-        if (!camera->IsEnabled() || camera->orthographic) continue;
-        const float area = camera->rect.z * camera->rect.w;
-        const float best = listener ? listener->rect.z * listener->rect.w : -1.0f;
-        if (area > best || (area == best && camera->depth >= listener->depth)) listener = camera;
-    }
-    if (listener) {
-        frame.hasListener = true;
-        frame.listenerPosition = listener->GetTransform().GetPosition();
-        frame.listenerRight = listener->GetTransform().Right();
-    }
+    frame.hasListener = state.hasListener;
+    frame.listenerPosition = state.listenerPosition;
+    frame.listenerRight = state.listenerRight;
     Sync(app.GetScene().FindObjectsOfType<AudioSource>(), frame);
 }
 

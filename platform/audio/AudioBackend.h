@@ -31,8 +31,7 @@ public:
     virtual ~AudioBackend() = default;
 
     /// Hands over the audio sources on active objects of the current scene, the global switches
-    /// and the listener: the enabled perspective camera that covers most of the screen (the one
-    /// drawn last among equals), as the player sees the world through it.
+    /// and the listener (`AudioListener::SetListener`).
     void Update(Application& app);
     virtual void Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) = 0;
 

@@ -4,7 +4,6 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/MixerAudioBackend.h"
-#include "platform/render/Camera.h"
 #include "state/PrefKeys.h"
 #include "tests/support/TestApp.h"
 
@@ -180,8 +179,8 @@ class SpatialAudioTest : public TestApp {
 protected:
     void SetUp() override {
         BuildEmpty();
-        GameObject& eye = Spawn("Camera");
-        eye.AddComponent<Camera>(); // at the origin looking along +Z: +X is to the right
+        // At the origin looking along +Z: +X is to the right.
+        AudioListener::SetListener(app, glm::vec3(0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
         audio = std::make_unique<MixerAudioBackend>(app.GetLog(), Bank());
     }
     // A steady loop, so every half second holds as much of it.
