@@ -16,7 +16,7 @@ class BusSounds : public ComponentOf<BusSounds> {
     CITYBUS_COMPONENT(BusSounds)
 public:
     static constexpr float kMovingAbove = 2.5f;  ///< m/s; a stop counts once the bus went this fast
-    static constexpr float kStoppedBelow = 0.3f; ///< m/s
+    static constexpr float kStoppedBelow = 0.5f; ///< m/s
     static constexpr float kSquealAbove = 3.5f;  ///< m/s² sideways
     static constexpr float kThudAbove = 1.0f;    ///< m/s closing speed
 

@@ -41,6 +41,22 @@ void MixerAudioBackend::Place(const AudioSource& source, const glm::vec3& positi
     }
 }
 
+float MixerAudioBackend::Doppler(Voice& voice, const AudioSource& source, const AudioFrame& frame) {
+    if (!source.spatial || !frame.hasListener) return 1.0f;
+    constexpr float kSpeedOfSound = 343.0f; ///< m/s
+    constexpr float kJump = 15.0f;          ///< m in one frame: a cut or a teleport, not motion
+    const float distance = glm::length(source.GetTransform().GetPosition() - frame.listenerPosition);
+    const float before = voice.distance;
+    voice.distance = distance;
+    const float seconds = frame.realDeltaSeconds;
+    if (before < 0.0f || seconds <= 0.0f || std::abs(distance - before) > kJump) return voice.doppler;
+    const float closing = (before - distance) / seconds; // m/s toward the listener
+    const float target =
+        std::clamp(kSpeedOfSound / (kSpeedOfSound - std::clamp(closing, -60.0f, 60.0f)), 0.85f, 1.18f);
+    voice.doppler += (target - voice.doppler) * std::min(seconds / 0.1f, 1.0f);
+    return voice.doppler;
+}
+
 void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const AudioFrame& given) {
     // Between two views (a cut to a camera not yet on) the world is heard from where it was seen.
     AudioFrame frame = given;
@@ -88,7 +104,7 @@ void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Aud
             VoiceControl control;
             Place(*source, source->GetTransform().GetPosition(), frame, place, control.pan);
             control.gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * master * place;
-            control.pitch = source->pitch;
+            control.pitch = source->pitch * Doppler(voice, *source, frame);
             control.loop = source->loop;
             control.advancing = IsAdvancing(*source, frame.globalPause);
             control.load = source->load;

@@ -35,7 +35,12 @@ private:
         unsigned startCount;
         int id; // the mixer's voice; -1 for a clip that does not exist or no free slot
         bool reportedEnd;
+        float distance = -1.0f; // m from the listener at the last frame; -1 before the first
+        float doppler = 1.0f;   // pitch factor from moving toward or away from the listener
     };
+
+    /// A placed sound coming closer sounds higher, going away lower (smoothed over a few frames).
+    static float Doppler(Voice& voice, const AudioSource& source, const AudioFrame& frame);
 
     Logger* m_log;
     AudioMixer m_mixer;

@@ -227,6 +227,38 @@ TEST_F(SpatialAudioTest, ASoundOnTheLeftIsLouderLeftAndQuieterFartherAway) {
     EXPECT_GT(Rms(right, 1), 2.0f * Rms(right, 0));
 }
 
+TEST_F(SpatialAudioTest, APassingCarIsHeardPassing) {
+    AudioSource& car = Source({-40.0f, 0.0f, 6.0f}, AudioClipLibrary::kCarEngine);
+    car.pitch = 2.0f;
+    car.maxDistance = 90.0f;
+    struct Heard {
+        float x, left, right;
+    };
+    std::vector<Heard> heard;
+    std::vector<float> frame(2 * kRate / 60);
+    std::vector<float> window;
+    for (int f = 0; f < 320; ++f) { // 15 m/s across, 80 m
+        car.GetTransform().SetPosition({-40.0f + 15.0f * static_cast<float>(f) / 60.0f, 0.0f, 6.0f});
+        StepFrames(1);
+        audio->Update(app);
+        audio->Mixer().Mix(frame.data(), kRate / 60, 2);
+        window.insert(window.end(), frame.begin(), frame.end());
+        if (f % 20 == 19) {
+            heard.push_back({car.GetTransform().GetPosition().x, Rms(window, 0), Rms(window, 1)});
+            window.clear();
+        }
+    }
+    const Heard& start = heard.front();
+    const Heard& end = heard.back();
+    const auto loudest = std::max_element(heard.begin(), heard.end(), [](const Heard& a, const Heard& b) {
+        return a.left + a.right < b.left + b.right;
+    });
+    EXPECT_GT(start.left, 1.5f * start.right) << "coming from the left";
+    EXPECT_GT(end.right, 1.5f * end.left) << "going away to the right";
+    EXPECT_NEAR(loudest->x, 0.0f, 10.0f) << "loudest as it passes";
+    EXPECT_GT(loudest->left + loudest->right, 3.0f * (start.left + start.right));
+}
+
 TEST_F(SpatialAudioTest, ASoundThatIsNotPlacedPlaysCentredWhereverItIs) {
     AudioSource& sound = Source({-40.0f, 0.0f, 0.0f});
     sound.spatial = false;

@@ -2,6 +2,7 @@
 #include "bus/EngineSound.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/physics/Collision.h"
 #include "tests/vehicle/BusTestScene.h"
 
 #include <cmath>
@@ -140,6 +141,78 @@ TEST_F(BusSoundsTest, AirBrakesHissOnceWhenTheBusComesToAStop) {
     EXPECT_EQ(bursts, 1);
     EXPECT_GT(loud, 20) << "the hiss is about a second long";
     EXPECT_LT(loud, 80);
+}
+
+TEST_F(BusSoundsTest, StarterOnStartShudderOnStopAndTheBeeperOnlyInReverse) {
+    AudioSource& starter = Spawn("Starter", &bus->GetTransform()).AddComponent<AudioSource>();
+    starter.clip = std::string(AudioClipLibrary::kStarter);
+    AudioSource& stopper = Spawn("Stop", &bus->GetTransform()).AddComponent<AudioSource>();
+    stopper.clip = std::string(AudioClipLibrary::kEngineStop);
+    AudioSource& beeper = Spawn("Beeper", &bus->GetTransform()).AddComponent<AudioSource>();
+    beeper.clip = std::string(AudioClipLibrary::kReverseBeeper);
+    beeper.loop = true;
+    sound->starter = &starter;
+    sound->stopper = &stopper;
+    sounds->reverseBeeper = &beeper;
+
+    Step({});
+    EXPECT_FALSE(starter.IsPlaying());
+    controller->KillOrStartEngine();
+    Step({});
+    EXPECT_TRUE(starter.IsPlaying());
+    for (int i = 0; i < 100; ++i)
+        Step({});
+    EXPECT_NEAR(sound->Rpm(), EngineSound::kIdleRpm, 20.0f) << "idles when standing";
+
+    EXPECT_FALSE(beeper.IsPlaying());
+    Step({0.0f, 1.0f, 0.0f, false}); // the brake pressed anew at a standstill selects reverse
+    for (int i = 0; i < 30; ++i)
+        Step({0.0f, 1.0f, 0.0f, false});
+    ASSERT_EQ(controller->GetDriveDirection(), -1);
+    EXPECT_TRUE(beeper.IsPlaying());
+    EXPECT_EQ(sound->Gear(), -1);
+    controller->KillOrStartEngine();
+    Step({});
+    EXPECT_TRUE(stopper.IsPlaying());
+    EXPECT_FALSE(beeper.IsPlaying()) << "no alarm with the engine off";
+    for (int i = 0; i < 150; ++i)
+        Step({});
+    EXPECT_LT(sound->Rpm(), 5.0f);
+}
+
+TEST_F(BusSoundsTest, ACollisionThudsAsHardAsTheBusHit) {
+    AudioSource& thud = Spawn("Thud", &bus->GetTransform()).AddComponent<AudioSource>();
+    thud.clip = std::string(AudioClipLibrary::kThud);
+    sounds->thud = &thud;
+    struct Row {
+        const char* what;
+        glm::vec3 velocity; // m/s, the bus's before the impact; the other side stands still
+        bool heard;
+    };
+    const Row rows[] = {
+        {"a brush along a wall is no thud", {0.0f, 0.0f, 0.5f}, false},
+        {"a gentle nudge", {0.0f, 0.0f, 2.0f}, true},
+        {"a hard hit", {0.0f, 0.0f, 12.0f}, true},
+        {"sliding along at speed, barely closing", {0.0f, 0.0f, 0.8f}, false},
+    };
+    float lastVolume = 0.0f;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        thud.Stop();
+        Collision collision;
+        collision.relativeVelocity = row.velocity;
+        collision.ownVelocity = row.velocity;
+        ContactPoint contact;
+        contact.normal = {0.0f, 0.0f, -1.0f}; // facing the bus's nose
+        collision.contacts.push_back(contact);
+        sounds->OnCollisionEnter(collision);
+        EXPECT_EQ(thud.IsPlaying(), row.heard);
+        if (row.heard) {
+            EXPECT_GT(thud.volume, lastVolume) << "harder is louder";
+            lastVolume = thud.volume;
+        }
+    }
+    EXPECT_EQ(lastVolume, 1.0f);
 }
 
 } // namespace
