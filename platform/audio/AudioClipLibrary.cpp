@@ -13,7 +13,7 @@ namespace citybus {
 namespace {
 
 // A 12 m city bus's six-cylinder diesel: deep, lumpy at idle, barking under load.
-constexpr EngineVoice kBusDiesel{6, 650.0f, 190.0f, 720.0f, 2400.0f, 0.12f, 0.4f};
+constexpr EngineVoice kBusDiesel{6, 650.0f, 190.0f, 720.0f, 2400.0f, 0.12f, 0.45f};
 // A small petrol four: higher, smoother and quieter.
 constexpr EngineVoice kCarPetrol{4, 800.0f, 320.0f, 1100.0f, 3500.0f, 0.05f, 0.3f};
 

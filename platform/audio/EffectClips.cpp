@@ -50,15 +50,16 @@ void Horn(std::vector<float>& out, float rate) {
 void AirBrake(std::vector<float>& out, float rate) {
     const float length = Length(out, rate);
     Hiss hiss(0x51u, 4200.0f, 0.8f, rate);
-    Hiss high(0x77u, 7500.0f, 1.5f, rate);
+    Hiss high(0x77u, 6500.0f, 1.5f, rate);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = Time(i, rate);
         const float attack = std::min(t / 0.012f, 1.0f);
         const float burst = std::exp(-t * 14.0f);
         const float body = t < 0.08f ? 1.0f : std::exp(-(t - 0.08f) * 3.2f);
         const float value = hiss.Next() * (0.5f * body + 0.4f * burst) + high.Next() * 0.5f * burst;
-        out[i] = 1.6f * value * attack * Envelope(t, length, 0.0f, 0.15f);
+        out[i] = value * attack * Envelope(t, length, 0.0f, 0.15f);
     }
+    Normalize(out, 0.8f);
 }
 
 // The pneumatic door opening: a valve click, a hiss as the air pushes, the leaves sliding and a
@@ -97,6 +98,7 @@ void DoorClose(std::vector<float>& out, float rate) {
         if (at > 0.0f) thump = (Sine(70.0f, at) + 0.8f * thumpLow(thumpNoise.Next())) * std::exp(-at * 22.0f);
         out[i] = (0.8f * air + 2.0f * slide + 0.9f * thump) * Envelope(t, length, 0.002f, 0.05f);
     }
+    Normalize(out, 0.8f);
 }
 
 // The reversing alarm: a 0.5 s beep at 1.1 kHz and 0.5 s of silence; the loop repeats it.

@@ -133,8 +133,8 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
         const float running = std::min(rpm * (1.0f / 150.0f), 1.0f); // fades in as it turns over
         const float level =
             m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
-        out[i] += level * (0.6f * body * (0.7f + 0.3f * firingGain) + 0.5f * bodyOut +
-                           (0.2f + 0.5f * ld) * barkOut + (0.5f + 1.5f * ld) * hiss);
+        out[i] += level * (0.33f * body * (0.7f + 0.3f * firingGain) + 2.0f * bodyOut +
+                           (2.5f + 5.0f * ld) * barkOut + (0.7f + 1.5f * ld) * hiss);
     }
     state.phase = phase;
     state.rpm = rpm;

@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "state/PrefKeys.h"
+#include "tests/support/Spectrum.h"
 #include "tests/support/TestApp.h"
 
 #include <algorithm>
@@ -108,27 +109,17 @@ TEST(AudioMixerTest, OneShotEndsAtItsLengthAndRestartPlaysItAgain) {
 }
 
 TEST(AudioMixerTest, EnginePitchFollowsRevs) {
-    // Zero crossings of a low-passed engine: the firing frequency doubles with the revs.
-    auto crossings = [](float pitch) {
+    // The firing frequency of the six-cylinder diesel: idle revs / 60 × 3, doubling with the revs.
+    auto firing = [](float pitch) {
         AudioMixer mixer(Bank());
         const int engine = mixer.AddVoice(AudioClipLibrary::kEngine);
         mixer.SetControl(engine, {1.0f, pitch, true, true});
-        Render(mixer, 0.5f); // glide to the revs
-        const std::vector<float> out = Render(mixer, 1.0f);
-        float low = 0.0f;
-        int count = 0;
-        bool negative = false;
-        for (float s : out) {
-            low += (s - low) * 0.004f; // ~30 Hz corner at 48 kHz: the body, not the hiss
-            if (negative && low >= 0.0f) ++count;
-            negative = low < 0.0f;
-        }
-        return count;
+        Render(mixer, 0.3f); // glide to the revs
+        return DominantHz(Render(mixer, 0.5f), kRate, 15.0f, 100.0f);
     };
-    const int idle = crossings(1.0f);
-    const int revved = crossings(2.0f);
-    EXPECT_NEAR(static_cast<float>(idle), 32.5f, 6.0f);
-    EXPECT_NEAR(static_cast<float>(revved) / static_cast<float>(idle), 2.0f, 0.3f);
+    const float idle = firing(1.0f);
+    EXPECT_NEAR(idle, 32.5f, 2.0f);
+    EXPECT_NEAR(firing(2.0f) / idle, 2.0f, 0.1f);
 }
 
 TEST(AudioMixerTest, ThirtyTwoVoicesAtFullLevelNeverPassFullScale) {

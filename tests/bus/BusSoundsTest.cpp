@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/physics/Collision.h"
+#include "tests/support/Spectrum.h"
 #include "tests/vehicle/BusTestScene.h"
 
 #include <cmath>
@@ -14,30 +15,6 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr int kFramesPerStep = kRate / 50; // one physics step of sound
-
-/// Strongest frequency between `low` and `high` Hz, in 0.5 Hz steps (Goertzel).
-float DominantHz(const std::vector<float>& samples, float low, float high) {
-    float best = low;
-    double bestPower = -1.0;
-    for (float hz = low; hz <= high; hz += 0.5f) {
-        const double w = 2.0 * 3.14159265358979 * hz / kRate;
-        const double coeff = 2.0 * std::cos(w);
-        double s1 = 0.0, s2 = 0.0;
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            // A Hann window keeps the strong neighbours from leaking in.
-            const double window = 0.5 - 0.5 * std::cos(2.0 * 3.14159265358979 * i / (samples.size() - 1));
-            const double s = samples[i] * window + coeff * s1 - s2;
-            s2 = s1;
-            s1 = s;
-        }
-        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
-        if (power > bestPower) {
-            bestPower = power;
-            best = hz;
-        }
-    }
-    return best;
-}
 
 /// A bus with its engine and own sounds, heard through the real mixer from a camera beside it.
 class BusSoundsTest : public BusTest {
@@ -85,7 +62,7 @@ TEST_F(BusSoundsTest, EnginePitchRisesWithRevsAndDropsAtAnUpshift) {
             const std::vector<float> out = Step(input);
             samples.insert(samples.end(), out.begin(), out.end());
         }
-        return DominantHz(samples, 20.0f, 130.0f);
+        return DominantHz(samples, kRate, 20.0f, 130.0f);
     };
     const float idle = heard({}, 25);
     EXPECT_NEAR(idle, EngineSound::kIdleRpm / 20.0f, 3.0f);
