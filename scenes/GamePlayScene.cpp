@@ -170,7 +170,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     // A quiet tune for the road; the menu's music and sound switches govern this scene too.
     AudioSource& music = scene.CreateObject("DriveMusic").AddComponent<AudioSource>();
     music.clip = std::string(AudioClipLibrary::kDriveMusic);
-    music.channel = AudioChannel::Music;
+    music.music = true;
     music.volume = 0.3f;
     music.loop = true;
     music.playOnAwake = true;

@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioClipBank.h"
 #include "platform/audio/AudioCommandQueue.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/EngineSynth.h"
 #include "platform/audio/MasterLimiter.h"
 
@@ -14,6 +13,9 @@
 #include <vector>
 
 namespace citybus {
+
+/// Which volume a voice follows (`AudioListener::SetMusicVolume`, `SetEffectsVolume`).
+enum class AudioChannel { Effects, Music };
 
 /// How one voice plays, set from its source every frame.
 struct VoiceControl {

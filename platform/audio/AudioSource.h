@@ -6,9 +6,6 @@
 
 namespace citybus {
 
-/// Which volume a source follows (`AudioListener::SetMusicVolume`, `SetEffectsVolume`).
-enum class AudioChannel { Effects, Music };
-
 /// A sound on a scene object. The source is scene data: the audio backend reads its state
 /// every frame and mixes what is playing; headless runs keep only the state.
 class AudioSource : public ComponentOf<AudioSource> {
@@ -19,9 +16,9 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    float volume = 1.0f; ///< 0..1
-    float pitch = 1.0f;  ///< playback rate; the engine hum follows engine speed through it
-    AudioChannel channel = AudioChannel::Effects;
+    float volume = 1.0f;        ///< 0..1
+    float pitch = 1.0f;         ///< playback rate; the engine hum follows engine speed through it
+    bool music = false;         ///< follows the music volume; otherwise the effects volume
     bool spatial = false;       ///< placed at its object: panned and quieter with distance from the listener
     float minDistance = 4.0f;   ///< m; full level this close (spatial)
     float maxDistance = 120.0f; ///< m; silent this far (spatial)

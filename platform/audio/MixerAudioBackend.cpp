@@ -108,7 +108,7 @@ void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Aud
             control.loop = source->loop;
             control.advancing = IsAdvancing(*source, frame.globalPause);
             control.load = source->load;
-            control.channel = source->channel;
+            control.channel = source->music ? AudioChannel::Music : AudioChannel::Effects;
             control.priority = source->priority;
             m_mixer.SetControl(voice.id, control);
             if (!voice.reportedEnd && m_mixer.IsFinished(voice.id)) {

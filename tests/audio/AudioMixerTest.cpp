@@ -271,7 +271,7 @@ protected:
             if (withMusic) {
                 AudioSource& music = s.CreateObject("Music").AddComponent<AudioSource>();
                 music.clip = std::string(AudioClipLibrary::kMenuMusic);
-                music.channel = AudioChannel::Music;
+                music.music = true;
                 music.loop = music.playOnAwake = true;
                 controller.BackGroundMusic = &music;
             }
