@@ -1,6 +1,7 @@
 #include "bus/BusSounds.h"
 #include "bus/EngineSound.h"
 #include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
 #include "platform/physics/Collision.h"
 #include "tests/support/Spectrum.h"
