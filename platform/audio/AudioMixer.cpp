@@ -167,7 +167,9 @@ void AudioMixer::SelectVoices() {
     for (int slot = 0; slot < kVoiceSlots; ++slot) {
         const Voice& v = m_voices[static_cast<std::size_t>(slot)];
         m_heard[static_cast<std::size_t>(slot)] = false;
-        if (!v.active || v.finished || !v.control.advancing) continue;
+        if (!v.active || v.finished) continue;
+        // A voice just paused or stopped gets one more block to fade out, so it doesn't click.
+        if (!v.control.advancing && !v.mixedLast) continue;
         // Silent voices need no slot in the mix, except while they fade to silence.
         if (v.control.gain <= 0.0f && !v.mixedLast && !v.stopping) continue;
         m_order[static_cast<std::size_t>(m_orderCount++)] = slot;
@@ -226,7 +228,7 @@ void AudioMixer::MixBlock(float* stereo, int frames) {
     for (int slot = 0; slot < kVoiceSlots; ++slot) {
         Voice& v = m_voices[static_cast<std::size_t>(slot)];
         if (!v.active) continue;
-        if (m_heard[static_cast<std::size_t>(slot)] && !v.finished) {
+        if (m_heard[static_cast<std::size_t>(slot)] && !v.finished && (v.control.advancing || v.mixedLast)) {
             MixVoice(v, v.control.channel == AudioChannel::Music ? m_music.data() : m_effects.data(), frames);
         } else {
             if (v.control.advancing && !v.finished) Advance(v, frames);
@@ -319,7 +321,8 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
 
     float targetL = 0.0f;
     float targetR = 0.0f;
-    PanGains(voice.stopping ? 0.0f : voice.control.gain, voice.control.pan, targetL, targetR);
+    const bool fadingOut = voice.stopping || !voice.control.advancing;
+    PanGains(fadingOut ? 0.0f : voice.control.gain, voice.control.pan, targetL, targetR);
     if (voice.fresh) {
         voice.gainL = targetL;
         voice.gainR = targetR;
@@ -340,7 +343,7 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
     }
     voice.gainL = targetL;
     voice.gainR = targetR;
-    voice.mixedLast = true;
+    voice.mixedLast = !fadingOut;
     if (voice.stopping) voice.active = false; // faded to silence over this block
 }
 

@@ -91,6 +91,30 @@ TEST(AudioMixerTest, VoiceStates) {
     }
 }
 
+TEST(AudioMixerTest, PausingOrStoppingFadesOutInsteadOfClicking) {
+    auto largestStep = [](const std::vector<float>& samples) {
+        float step = 0.0f;
+        for (std::size_t i = 1; i < samples.size(); ++i)
+            step = std::max(step, std::abs(samples[i] - samples[i - 1]));
+        return step;
+    };
+    for (bool remove : {false, true}) {
+        SCOPED_TRACE(remove ? "removed" : "paused");
+        AudioMixer mixer(Bank());
+        const int voice = mixer.AddVoice(AudioClipLibrary::kHorn);
+        mixer.SetControl(voice, {1.0f, 1.0f, true, true});
+        std::vector<float> playing = Render(mixer, 0.3f);
+        playing.erase(playing.begin(), playing.begin() + kRate / 10); // past the horn's swell
+        if (remove)
+            mixer.RemoveVoice(voice);
+        else
+            mixer.SetControl(voice, {1.0f, 1.0f, true, false});
+        const std::vector<float> after = Render(mixer, 0.1f);
+        EXPECT_LE(largestStep(after), largestStep(playing) * 1.1f);
+        EXPECT_EQ(Peak({after.end() - kRate / 20, after.end()}), 0.0f);
+    }
+}
+
 TEST(AudioMixerTest, OneShotEndsAtItsLengthAndRestartPlaysItAgain) {
     AudioMixer mixer(Bank());
     EXPECT_EQ(mixer.AddVoice("tyres"), -1);
