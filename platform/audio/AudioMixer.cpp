@@ -331,15 +331,20 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
     const float step = 1.0f / static_cast<float>(frames);
     const float dl = (targetL - voice.gainL) * step;
     const float dr = (targetR - voice.gainR) * step;
-    float gl = voice.gainL;
-    float gr = voice.gainR;
-    for (int f = 0; f < rendered; ++f) {
-        gl += dl;
-        gr += dr;
-        float s = mono[f];
-        if (voice.fadeIn > 0) s *= 1.0f - static_cast<float>(voice.fadeIn--) / kFadeFrames;
-        bus[2 * f] += s * gl;
-        bus[2 * f + 1] += s * gr;
+    const float gl = voice.gainL;
+    const float gr = voice.gainR;
+    int f = 0;
+    for (; f < rendered && voice.fadeIn > 0; ++f) {
+        const float s = mono[f] * (1.0f - static_cast<float>(voice.fadeIn--) / kFadeFrames);
+        const float at = static_cast<float>(f + 1);
+        bus[2 * f] += s * (gl + dl * at);
+        bus[2 * f + 1] += s * (gr + dr * at);
+    }
+    // No carried sums here, so the compiler can run this loop several frames at a time.
+    for (; f < rendered; ++f) {
+        const float at = static_cast<float>(f + 1);
+        bus[2 * f] += mono[f] * (gl + dl * at);
+        bus[2 * f + 1] += mono[f] * (gr + dr * at);
     }
     voice.gainL = targetL;
     voice.gainR = targetR;

@@ -30,8 +30,11 @@ EngineSynth::Resonator EngineSynth::MakeResonator(float hz, float q, int sampleR
     return res;
 }
 
-EngineSynth::EngineSynth(const EngineVoice& voice, int sampleRate)
-    : m_voice(voice), m_rate(static_cast<float>(sampleRate)) {
+EngineSynth::EngineSynth(const EngineVoice& voice, int outputRate)
+    : m_voice(voice), m_rate(0.5f * static_cast<float>(outputRate)) {
+    // Made at half the output rate and interpolated up: all an engine has is far below a quarter
+    // of the rate, and it halves the cost of the commonest voice in the mix.
+    const int sampleRate = outputRate / 2;
     const int c = std::max(1, voice.cylinders);
     m_voice.cylinders = c;
     // The firing frequency is harmonic c of the cycle; half orders and low orders come from
@@ -75,7 +78,7 @@ void EngineSynth::Skip(EngineSynthState& state, float pitch, float load, int fra
     const float rpm = std::max(pitch, 0.0f) * m_voice.idleRpm;
     state.rpm = rpm;
     state.load = std::clamp(load, 0.0f, 1.0f);
-    const float cycles = rpm / 120.0f * static_cast<float>(frames) / m_rate;
+    const float cycles = rpm / 120.0f * static_cast<float>(frames) / (2.0f * m_rate);
     state.phase = std::fmod(state.phase + cycles, 1.0f);
 }
 
@@ -93,9 +96,23 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     int firing = state.firing;
     float firingGain = state.firingGain;
     float pulse1 = state.pulse1, pulse2 = state.pulse2;
+    // The glide toward the targets, exact at the end of the call and straight within it: no
+    // sample waits on the one before for its revs.
+    const int steps = (frames + (state.odd ? 0 : 1)) / 2;
+    const float remain = std::pow(1.0f - m_smooth, static_cast<float>(steps));
+    const float rpmStep = steps > 0 ? (targetRpm - rpm) * (1.0f - remain) / static_cast<float>(steps) : 0.0f;
+    const float loadStep = steps > 0 ? (targetLoad - ld) * (1.0f - remain) / static_cast<float>(steps) : 0.0f;
+    bool odd = state.odd;
+    float last = state.last, next = state.next;
     for (int i = 0; i < frames; ++i) {
-        rpm += (targetRpm - rpm) * m_smooth;
-        ld += (targetLoad - ld) * m_smooth;
+        if (odd) {
+            out[i] += next;
+            last = next;
+            odd = false;
+            continue;
+        }
+        rpm += rpmStep;
+        ld += loadStep;
         phase += rpm * toCycle;
         if (phase >= 1.0f) phase -= 1.0f;
         const float firingPos = phase * c;
@@ -133,8 +150,11 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
         const float running = std::min(rpm * (1.0f / 150.0f), 1.0f); // fades in as it turns over
         const float level =
             m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
-        out[i] += level * (0.33f * body * (0.7f + 0.3f * firingGain) + 2.0f * bodyOut +
-                           (2.5f + 5.0f * ld) * barkOut + (0.7f + 1.5f * ld) * hiss);
+        const float value = level * (0.33f * body * (0.7f + 0.3f * firingGain) + 2.0f * bodyOut +
+                                     (2.5f + 5.0f * ld) * barkOut + (0.7f + 1.5f * ld) * hiss);
+        next = value;
+        out[i] += 0.5f * (last + next);
+        odd = true;
     }
     state.phase = phase;
     state.rpm = rpm;
@@ -150,6 +170,9 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     state.firingGain = firingGain;
     state.pulse1 = pulse1;
     state.pulse2 = pulse2;
+    state.odd = odd;
+    state.last = last;
+    state.next = next;
 }
 
 } // namespace citybus

@@ -24,6 +24,8 @@ struct EngineSynthState {
     float rpm = 0.0f;                   ///< smoothed toward the target
     float load = 0.0f;                  ///< smoothed toward the target
     float pulse1 = 0.0f, pulse2 = 0.0f; ///< the last two excitations
+    bool odd = false;                   ///< the next output sample is the second of a pair
+    float last = 0.0f, next = 0.0f;     ///< half-rate samples either side of the output
     float body1 = 0.0f, body2 = 0.0f;
     float bark1 = 0.0f, bark2 = 0.0f;
     float hissLow = 0.0f, hissBand = 0.0f;
@@ -36,7 +38,7 @@ struct EngineSynthState {
 /// Built once; `Render` runs on the audio thread and neither allocates nor locks.
 class EngineSynth {
 public:
-    EngineSynth(const EngineVoice& voice, int sampleRate);
+    EngineSynth(const EngineVoice& voice, int outputRate);
 
     /// Adds `frames` mono samples into `out`. `pitch` is revs over idle revs
     /// (0 stops the engine); `load` 0..1.
@@ -51,7 +53,7 @@ private:
     static Resonator MakeResonator(float hz, float q, int sampleRate);
 
     EngineVoice m_voice;
-    float m_rate;
+    float m_rate;                ///< Hz of the synthesis: half the output's
     std::vector<float> m_cycle;  ///< one engine cycle of the harmonic body
     std::vector<float> m_pulse;  ///< one firing's pressure pulse, 0..1
     std::vector<float> m_uneven; ///< per cylinder, -1..1
