@@ -87,9 +87,18 @@ void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Aud
         const AudioClipInfo* clip = LookUpClip(*source, *m_log);
         if (fresh || voice.clip != source->clip) {
             if (voice.id >= 0) m_mixer.RemoveVoice(voice.id);
-            voice = Voice{source, source->clip, source->StartCount(),
-                          clip ? m_mixer.AddVoice(clip->name) : -1, false};
-            if (clip && voice.id < 0 && !m_reportedFull) {
+            voice = Voice{source, source->clip, source->StartCount(), -1, false};
+        }
+        if (!clip || !source->IsPlaying()) {
+            // Only sounds that play hold a voice: a scene may carry far more sources than slots.
+            if (voice.id >= 0) m_mixer.RemoveVoice(voice.id);
+            voice.id = -1;
+            voice.startCount = source->StartCount();
+        } else if (voice.id < 0) {
+            voice.id = m_mixer.AddVoice(clip->name);
+            voice.startCount = source->StartCount();
+            voice.reportedEnd = false;
+            if (voice.id < 0 && !m_reportedFull) {
                 m_reportedFull = true;
                 m_log->Warning("audio: more than " + std::to_string(AudioMixer::kVoiceSlots) +
                                " sounds at once; the rest stay silent");

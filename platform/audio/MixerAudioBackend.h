@@ -11,8 +11,8 @@ namespace citybus {
 
 class Logger;
 
-/// Turns the scene's audio sources into voices of a mixer: one voice per source with a clip,
-/// restarted when the source is played again, panned and attenuated from the listener. Sync runs
+/// Turns the scene's audio sources into voices of a mixer: one voice per playing source with a
+/// clip, restarted when the source is played again, panned and attenuated from the listener. Sync runs
 /// on the game thread and only posts commands, so the mixer may run on an audio thread; tests and
 /// the recording tool call `Mixer().Mix` themselves.
 class MixerAudioBackend : public AudioBackend {

@@ -274,6 +274,21 @@ TEST_F(SpatialAudioTest, APassingCarIsHeardPassing) {
     EXPECT_GT(loudest->left + loudest->right, 3.0f * (start.left + start.right));
 }
 
+TEST_F(SpatialAudioTest, OnlyPlayingSourcesTakeAVoice) {
+    for (int i = 0; i < 3 * AudioMixer::kVoiceSlots; ++i) { // idle sources, as a big map carries
+        AudioSource& idle = Spawn("Idle").AddComponent<AudioSource>();
+        idle.clip = std::string(AudioClipLibrary::kChime);
+    }
+    AudioSource& sound = Source({0.0f, 0.0f, 3.0f});
+    EXPECT_GT(Peak(Hear()), 0.05f);
+    EXPECT_EQ(audio->Mixer().VoiceCount(), 1u);
+    EXPECT_EQ(app.GetLog().CountStartingWith("audio: more than"), 0);
+    sound.Stop();
+    Hear(); // fades out
+    EXPECT_EQ(audio->Mixer().VoiceCount(), 0u);
+    EXPECT_EQ(Peak(Hear()), 0.0f);
+}
+
 TEST_F(SpatialAudioTest, ASoundThatIsNotPlacedPlaysCentredWhereverItIs) {
     AudioSource& sound = Source({-40.0f, 0.0f, 0.0f});
     sound.spatial = false;
