@@ -104,9 +104,11 @@ void MixerAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Aud
                                " sounds at once; the rest stay silent");
             }
         } else if (voice.startCount != source->StartCount()) {
+            // Played again while sounding: the old play fades out under the new one, no click.
             voice.startCount = source->StartCount();
             voice.reportedEnd = false;
-            m_mixer.Restart(voice.id);
+            m_mixer.RemoveVoice(voice.id);
+            voice.id = m_mixer.AddVoice(clip->name);
         }
         if (voice.id >= 0) {
             float place = 1.0f;
