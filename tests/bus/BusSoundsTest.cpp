@@ -1,5 +1,7 @@
 #include "bus/BusSounds.h"
 #include "bus/EngineSound.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/DoorGraph.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
@@ -156,6 +158,49 @@ TEST_F(BusSoundsTest, StarterOnStartShudderOnStopAndTheBeeperOnlyInReverse) {
     for (int i = 0; i < 150; ++i)
         Step({});
     EXPECT_LT(sound->Rpm(), 5.0f);
+}
+
+TEST_F(BusSoundsTest, DoorsSoundWithTheirAnimationAndTyresSquealOnlyInAHardCorner) {
+    Animator& doors = bus->AddComponent<Animator>();
+    doors.SetGraph(std::make_unique<DoorGraph>());
+    sounds->doorAnimator = &doors;
+    auto add = [&](std::string_view clip, bool loop) -> AudioSource& {
+        AudioSource& source = Spawn(std::string(clip), &bus->GetTransform()).AddComponent<AudioSource>();
+        source.clip = std::string(clip);
+        source.loop = loop;
+        return source;
+    };
+    AudioSource& open = add(AudioClipLibrary::kDoor, false);
+    AudioSource& close = add(AudioClipLibrary::kDoorClose, false);
+    AudioSource& squeal = add(AudioClipLibrary::kTyreSqueal, true);
+    sounds->doorOpen = &open;
+    sounds->doorClose = &close;
+    sounds->tyreSqueal = &squeal;
+
+    Step({});
+    EXPECT_FALSE(open.IsPlaying() || close.IsPlaying()) << "closed from the start: nothing to hear";
+    doors.SetBool(DoorGraph::kIsDoor, true);
+    Step({});
+    EXPECT_TRUE(open.IsPlaying());
+    EXPECT_FALSE(close.IsPlaying());
+    for (int i = 0; i < 100; ++i)
+        Step({});
+    doors.SetBool(DoorGraph::kIsDoor, false);
+    Step({});
+    EXPECT_TRUE(close.IsPlaying());
+
+    controller->KillOrStartEngine();
+    Cruise(30.0f, 0.0f, 8.0f);
+    EXPECT_FALSE(squeal.IsPlaying()) << "straight ahead at 30";
+    Cruise(30.0f, 0.25f, 3.0f);
+    EXPECT_FALSE(squeal.IsPlaying()) << "a gentle bend";
+    float loudest = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        Hold(35.0f, 1.0f); // full lock at speed
+        loudest = std::max(loudest, squeal.volume);
+    }
+    EXPECT_TRUE(squeal.IsPlaying());
+    EXPECT_GT(loudest, 0.3f);
 }
 
 TEST_F(BusSoundsTest, ACollisionThudsAsHardAsTheBusHit) {
