@@ -12,10 +12,10 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioClipLibrary.h"
-#include "platform/render/Camera.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/MixerAudioBackend.h"
+#include "platform/render/Camera.h"
 #include "scenes/GameContent.h"
 
 #include <algorithm>
@@ -73,17 +73,50 @@ struct Levels {
     float rms = 0.0f;
     float brightness = 0.0f; ///< Hz: zero crossings of the mono signal, a rough measure of how bright it is
     float balance = 0.0f;    ///< -1 all left .. 1 all right
+    float lowHz = 0.0f;      ///< the strongest frequency from 20 to 150 Hz: an engine's firing, mostly
 };
+
+/// Strongest frequency in 20..150 Hz, by Goertzel over the signal averaged down to 4 kHz.
+float StrongestLow(const std::vector<float>& mono) {
+    constexpr int kDown = 12;
+    constexpr float kRateDown = static_cast<float>(kRate) / kDown;
+    std::vector<float> down;
+    for (std::size_t i = 0; i + kDown <= mono.size(); i += kDown) {
+        float sum = 0.0f;
+        for (int k = 0; k < kDown; ++k)
+            sum += mono[i + static_cast<std::size_t>(k)];
+        down.push_back(sum / kDown);
+    }
+    float best = 0.0f;
+    double bestPower = -1.0;
+    for (float hz = 20.0f; hz <= 150.0f; hz += 0.5f) {
+        const double coeff = 2.0 * std::cos(2.0 * 3.14159265358979 * hz / kRateDown);
+        double s1 = 0.0, s2 = 0.0;
+        for (float x : down) {
+            const double v = x + coeff * s1 - s2;
+            s2 = s1;
+            s1 = v;
+        }
+        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        if (power > bestPower) {
+            bestPower = power;
+            best = hz;
+        }
+    }
+    return best;
+}
 
 Levels Measure(const float* stereo, std::size_t frames, int channels) {
     Levels l;
     double sum = 0.0, left = 0.0, right = 0.0;
     int crossings = 0;
     float last = 0.0f;
+    std::vector<float> mono(frames);
     for (std::size_t f = 0; f < frames; ++f) {
         const float a = stereo[f * static_cast<std::size_t>(channels)];
         const float b = channels == 2 ? stereo[f * 2 + 1] : a;
         const float m = 0.5f * (a + b);
+        mono[f] = m;
         l.peak = std::max({l.peak, std::abs(a), std::abs(b)});
         sum += m * m;
         left += a * a;
@@ -95,6 +128,7 @@ Levels Measure(const float* stereo, std::size_t frames, int channels) {
     l.brightness =
         static_cast<float>(crossings) * 0.5f * kRate / static_cast<float>(std::max<std::size_t>(frames, 1));
     l.balance = left + right > 0.0 ? static_cast<float>((right - left) / (left + right)) : 0.0f;
+    l.lowHz = l.peak > 0.0f ? StrongestLow(mono) : 0.0f;
     return l;
 }
 
@@ -139,7 +173,8 @@ int WriteClips(const std::string& dir) {
 void ListSources(Application& app, double at) {
     std::printf("-- at %.0f s:\n", at);
     for (Camera* camera : app.GetScene().FindObjectsOfType<Camera>())
-        std::printf("   camera %s enabled %d ortho %d\n", camera->GetGameObject().Path().c_str(), camera->IsEnabled(), camera->orthographic);
+        std::printf("   camera %s enabled %d ortho %d\n", camera->GetGameObject().Path().c_str(),
+                    camera->IsEnabled(), camera->orthographic);
     for (AudioSource* source : app.GetScene().FindObjectsOfType<AudioSource>()) {
         if (!AudioBackend::IsAudible(*source, AudioListener::IsPaused(app)) || source->volume <= 0.0f)
             continue;
@@ -183,14 +218,14 @@ int Record(const std::string& path, float seconds, bool fromMenu, Autopilot::Pla
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double heard = static_cast<double>(recording.size() / 2) / kRate;
-    std::printf("second  peak    rms     bright(Hz)  balance\n");
+    std::printf("second  peak    rms     bright(Hz)  balance  low(Hz)\n");
     for (std::size_t s = 0; s * kRate * 2 < recording.size(); ++s) {
         const std::size_t begin = s * kRate * 2;
         const std::size_t frames = std::min<std::size_t>(kRate, (recording.size() - begin) / 2);
         const Levels l = Measure(recording.data() + begin, frames, 2);
-        std::printf("%4zu  %6.3f  %6.3f  %8.0f  %+6.2f\n", s, static_cast<double>(l.peak),
+        std::printf("%4zu  %6.3f  %6.3f  %8.0f  %+6.2f  %6.1f\n", s, static_cast<double>(l.peak),
                     static_cast<double>(l.rms), static_cast<double>(l.brightness),
-                    static_cast<double>(l.balance));
+                    static_cast<double>(l.balance), static_cast<double>(l.lowHz));
     }
     std::printf("recorded %.1f s of sound in %.2f s (%.0fx real time); mixing took %.3f s\n", heard, wall,
                 heard / std::max(wall, 1e-9), mixSeconds);
