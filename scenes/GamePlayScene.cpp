@@ -171,7 +171,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     AudioSource& music = scene.CreateObject("DriveMusic").AddComponent<AudioSource>();
     music.clip = std::string(AudioClipLibrary::kDriveMusic);
     music.music = true;
-    music.volume = 0.3f;
+    music.volume = 0.22f;
     music.loop = true;
     music.playOnAwake = true;
     music.priority = 100;
