@@ -1,6 +1,7 @@
 #include "platform/audio/EngineSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace citybus {
@@ -83,10 +84,54 @@ void EngineSynth::Skip(EngineSynthState& state, float pitch, float load, int fra
 }
 
 void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float* out, int frames) const {
+    // Half-rate samples first, into a buffer of our own (so nothing the loop reads can alias the
+    // output), then interpolated up two to one.
+    constexpr int kChunk = 128;
+    std::array<float, kChunk + 1> half;
+    int done = 0;
+    while (done < frames) {
+        const bool odd = state.odd;
+        // Output frames this chunk covers: a pending second sample first, then pairs.
+        const int pairs = std::min(kChunk, (frames - done - (odd ? 1 : 0) + 1) / 2);
+        half[0] = state.next;
+        RenderHalf(state, pitch, load, half.data() + 1, pairs);
+        int f = done;
+        if (odd && f < frames) {
+            out[f++] += half[0];
+            state.odd = false;
+        }
+        float last = half[0];
+        for (int k = 1; k <= pairs && f < frames; ++k) {
+            const float next = half[static_cast<std::size_t>(k)];
+            out[f++] += 0.5f * (last + next);
+            if (f < frames) {
+                out[f++] += next;
+                state.odd = false;
+            } else {
+                state.odd = true; // the pair's second sample goes out at the next call
+            }
+            last = next;
+        }
+        state.next = half[static_cast<std::size_t>(pairs)];
+        state.last = last;
+        done = f;
+    }
+}
+
+void EngineSynth::RenderHalf(EngineSynthState& state, float pitch, float load, float* half, int count) const {
     const float targetRpm = std::max(pitch, 0.0f) * m_voice.idleRpm;
     const float targetLoad = std::clamp(load, 0.0f, 1.0f);
     const float c = static_cast<float>(m_voice.cylinders);
+    const int lastCylinder = m_voice.cylinders - 1;
     const float toCycle = 1.0f / (120.0f * m_rate); // rev/min to engine cycles per sample
+    const float unevenness = m_voice.unevenness;
+    const float voiceLevel = m_voice.level;
+    const Resonator body = m_body;
+    const Resonator bark = m_bark;
+    const float hissCoef = m_hissCoef;
+    const float* cycle = m_cycle.data();
+    const float* pulses = m_pulse.data();
+    const float* uneven = m_uneven.data();
     float phase = state.phase;
     float rpm = state.rpm;
     float ld = state.load;
@@ -98,63 +143,50 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     float pulse1 = state.pulse1, pulse2 = state.pulse2;
     // The glide toward the targets, exact at the end of the call and straight within it: no
     // sample waits on the one before for its revs.
-    const int steps = (frames + (state.odd ? 0 : 1)) / 2;
-    const float remain = std::pow(1.0f - m_smooth, static_cast<float>(steps));
-    const float rpmStep = steps > 0 ? (targetRpm - rpm) * (1.0f - remain) / static_cast<float>(steps) : 0.0f;
-    const float loadStep = steps > 0 ? (targetLoad - ld) * (1.0f - remain) / static_cast<float>(steps) : 0.0f;
-    bool odd = state.odd;
-    float last = state.last, next = state.next;
-    for (int i = 0; i < frames; ++i) {
-        if (odd) {
-            out[i] += next;
-            last = next;
-            odd = false;
-            continue;
-        }
+    const float remain = std::pow(1.0f - m_smooth, static_cast<float>(count));
+    const float rpmStep = count > 0 ? (targetRpm - rpm) * (1.0f - remain) / static_cast<float>(count) : 0.0f;
+    const float loadStep = count > 0 ? (targetLoad - ld) * (1.0f - remain) / static_cast<float>(count) : 0.0f;
+    for (int i = 0; i < count; ++i) {
         rpm += rpmStep;
         ld += loadStep;
         phase += rpm * toCycle;
         if (phase >= 1.0f) phase -= 1.0f;
         const float firingPos = phase * c;
-        const int now = std::min(static_cast<int>(firingPos), m_voice.cylinders - 1);
+        const int now = std::min(static_cast<int>(firingPos), lastCylinder);
         if (now != firing) {
             firing = now;
             // Rougher when idling cold or pulling hard; each cylinder a little different.
-            const float rough = m_voice.unevenness * (1.0f + ld);
-            firingGain =
-                1.0f + rough * (0.6f * m_uneven[static_cast<std::size_t>(now)] + 0.4f * NextNoise(noise));
+            const float rough = unevenness * (1.0f + ld);
+            firingGain = 1.0f + rough * (0.6f * uneven[now] + 0.4f * NextNoise(noise));
         }
         const float within = firingPos - static_cast<float>(now);
-        const float pulse = m_pulse[static_cast<std::size_t>(within * (kPulseSize - 1))] * firingGain;
+        const float pulse = pulses[static_cast<int>(within * (kPulseSize - 1))] * firingGain;
         const float at = phase * (kCycleSize - 1);
-        const auto index = static_cast<std::size_t>(at);
-        const float body =
-            m_cycle[index] + (m_cycle[index + 1] - m_cycle[index]) * (at - static_cast<float>(index));
+        const int index = static_cast<int>(at);
+        const float tone =
+            cycle[index] + (cycle[index + 1] - cycle[index]) * (at - static_cast<float>(index));
 
         // Band-pass resonators (a zero at DC): the pulses are all positive and must not push a
         // steady offset into the mix.
         const float excitation = pulse - pulse2;
         pulse2 = pulse1;
         pulse1 = pulse;
-        const float bodyOut = m_body.gain * excitation + m_body.a1 * b1 + m_body.a2 * b2;
+        const float bodyOut = body.gain * excitation + body.a1 * b1 + body.a2 * b2;
         b2 = b1;
         b1 = bodyOut;
-        const float barkOut = m_bark.gain * excitation + m_bark.a1 * k1 + m_bark.a2 * k2;
+        const float barkOut = bark.gain * excitation + bark.a1 * k1 + bark.a2 * k2;
         k2 = k1;
         k1 = barkOut;
         const float white = NextNoise(noise);
-        hissLow += (white - hissLow) * m_hissCoef;
-        hissBand += (hissLow - hissBand) * m_hissCoef;
+        hissLow += (white - hissLow) * hissCoef;
+        hissBand += (hissLow - hissBand) * hissCoef;
         const float hiss = (hissLow - hissBand) * pulse;
 
         const float running = std::min(rpm * (1.0f / 150.0f), 1.0f); // fades in as it turns over
         const float level =
-            m_voice.level * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
-        const float value = level * (0.33f * body * (0.7f + 0.3f * firingGain) + 2.0f * bodyOut +
-                                     (2.5f + 5.0f * ld) * barkOut + (0.7f + 1.5f * ld) * hiss);
-        next = value;
-        out[i] += 0.5f * (last + next);
-        odd = true;
+            voiceLevel * running * (0.55f + 0.45f * ld) * (0.8f + 0.2f * std::min(rpm / 1800.0f, 1.0f));
+        half[i] = level * (0.33f * tone * (0.7f + 0.3f * firingGain) + 2.0f * bodyOut +
+                           (2.5f + 5.0f * ld) * barkOut + (0.7f + 1.5f * ld) * hiss);
     }
     state.phase = phase;
     state.rpm = rpm;
@@ -170,9 +202,6 @@ void EngineSynth::Render(EngineSynthState& state, float pitch, float load, float
     state.firingGain = firingGain;
     state.pulse1 = pulse1;
     state.pulse2 = pulse2;
-    state.odd = odd;
-    state.last = last;
-    state.next = next;
 }
 
 } // namespace citybus

@@ -24,8 +24,8 @@ struct EngineSynthState {
     float rpm = 0.0f;                   ///< smoothed toward the target
     float load = 0.0f;                  ///< smoothed toward the target
     float pulse1 = 0.0f, pulse2 = 0.0f; ///< the last two excitations
-    bool odd = false;                   ///< the next output sample is the second of a pair
-    float last = 0.0f, next = 0.0f;     ///< half-rate samples either side of the output
+    bool odd = false;                   ///< the next output sample is the second of a pair (`next`)
+    float last = 0.0f, next = 0.0f;     ///< the last two half-rate samples
     float body1 = 0.0f, body2 = 0.0f;
     float bark1 = 0.0f, bark2 = 0.0f;
     float hissLow = 0.0f, hissBand = 0.0f;
@@ -51,6 +51,8 @@ private:
         float a1 = 0.0f, a2 = 0.0f, gain = 0.0f;
     };
     static Resonator MakeResonator(float hz, float q, int sampleRate);
+    /// `count` samples at the synthesis rate.
+    void RenderHalf(EngineSynthState& state, float pitch, float load, float* half, int count) const;
 
     EngineVoice m_voice;
     float m_rate;                ///< Hz of the synthesis: half the output's

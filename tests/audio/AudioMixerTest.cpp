@@ -146,6 +146,27 @@ TEST(AudioMixerTest, EnginePitchFollowsRevs) {
     EXPECT_NEAR(firing(2.0f) / idle, 2.0f, 0.1f);
 }
 
+TEST(EngineSynthTest, TheSoundDoesNotDependOnHowTheBuffersAreCut) {
+    const EngineSynth& synth =
+        *Bank()->Clips()[static_cast<std::size_t>(Bank()->Find(AudioClipLibrary::kEngine))].engine;
+    EngineSynthState settled;
+    std::vector<float> warm(kRate);
+    synth.Render(settled, 1.5f, 0.4f, warm.data(), kRate); // at its revs: the glide is done
+    EngineSynthState whole = settled;
+    EngineSynthState pieces = settled;
+    std::vector<float> a(9000, 0.0f), b(9000, 0.0f);
+    synth.Render(whole, 1.5f, 0.4f, a.data(), 9000);
+    const int cuts[] = {1, 37, 256, 3, 999, 2, 511};
+    int at = 0;
+    for (int i = 0; at < 9000; ++i) {
+        const int n = std::min(cuts[i % 7], 9000 - at);
+        synth.Render(pieces, 1.5f, 0.4f, b.data() + at, n);
+        at += n;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-4f) << "sample " << i;
+}
+
 TEST(AudioMixerTest, ThirtyTwoVoicesAtFullLevelNeverPassFullScale) {
     AudioMixer mixer(Bank());
     const std::string_view clips[] = {AudioClipLibrary::kHorn, AudioClipLibrary::kThud,
