@@ -9,9 +9,9 @@ namespace citybus {
 
 void ApplySettings(Application& app) {
     const GameSettings& settings = app.Slot<GameSettings>();
-    AudioState& audio = app.Slot<AudioState>();
-    audio.musicVolume = static_cast<float>(settings.musicVolume) / GameSettings::kMaxVolume;
-    audio.effectsVolume = static_cast<float>(settings.effectsVolume) / GameSettings::kMaxVolume;
+    AudioListener::SetMusicVolume(app, static_cast<float>(settings.musicVolume) / GameSettings::kMaxVolume);
+    AudioListener::SetEffectsVolume(app,
+                                    static_cast<float>(settings.effectsVolume) / GameSettings::kMaxVolume);
     app.GetInput().SetStickDeadZone(static_cast<float>(settings.padDeadZone) / 100.0f);
     app.Slot<KeyBindings>() = settings.bindings;
 }

@@ -264,6 +264,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     music.loop = true;
     music.playOnAwake = true;
     music.music = true;
+    music.priority = 100;
     AudioSource& click = scene.CreateObject("Click").AddComponent<AudioSource>();
     click.clip = "click";
 

@@ -19,6 +19,9 @@ void AudioBackend::Update(Application& app) {
     frame.musicVolume = state.musicVolume;
     frame.effectsVolume = state.effectsVolume;
     frame.realDeltaSeconds = app.GetTime().GetUnscaledDeltaTime();
+    frame.hasListener = state.hasListener;
+    frame.listenerPosition = state.listenerPosition;
+    frame.listenerRight = state.listenerRight;
     Sync(app.GetScene().FindObjectsOfType<AudioSource>(), frame);
 }
 

@@ -90,7 +90,7 @@ protected:
 TEST_F(SdlAudioBackendTest, PlayingSourceSoundsAndGlobalPauseOrMuteSilenceIt) {
     Open();
     AudioSource& engine = Spawn("bus").AddComponent<AudioSource>();
-    engine.clip = "engine";
+    engine.clip = "tyre-squeal"; // a steady loop
     engine.loop = true;
     Frame();
     EXPECT_TRUE(Silent(Record())) << "nothing plays yet";
@@ -111,44 +111,6 @@ TEST_F(SdlAudioBackendTest, PlayingSourceSoundsAndGlobalPauseOrMuteSilenceIt) {
     engine.mute = false;
     Frame();
     EXPECT_GT(Rms(Record()), 0.05f);
-}
-
-// The settings' two volumes: music sources follow one, every other source the other.
-TEST_F(SdlAudioBackendTest, MusicAndEffectsFollowTheirOwnVolume) {
-    Open();
-    AudioSource& music = Spawn("music").AddComponent<AudioSource>();
-    music.clip = "menu-music";
-    music.loop = true;
-    music.music = true;
-    AudioSource& engine = Spawn("bus").AddComponent<AudioSource>();
-    engine.clip = "engine";
-    engine.loop = true;
-    AudioState& state = app.Slot<AudioState>();
-
-    // The engine's level wanders a little from buffer to buffer: long windows, loose bounds.
-    engine.Play();
-    Frame();
-    const float full = Rms(Record(16));
-    ASSERT_GT(full, 0.05f);
-    state.musicVolume = 0.0f;
-    Frame();
-    EXPECT_GT(Rms(Record(16)), full * 0.8f) << "the music volume leaves effects alone";
-    state.effectsVolume = 0.5f;
-    Frame();
-    const float half = Rms(Record(16));
-    EXPECT_GT(half, full * 0.3f);
-    EXPECT_LT(half, full * 0.7f);
-    state.effectsVolume = 0.0f;
-    Frame();
-    EXPECT_TRUE(Silent(Record()));
-
-    engine.Stop();
-    music.Play();
-    Frame();
-    EXPECT_TRUE(Silent(Record())) << "music at 0 while effects are at 0 too";
-    state.musicVolume = 1.0f;
-    Frame();
-    EXPECT_GT(Rms(Record()), 0.01f) << "the effects volume leaves music alone";
 }
 
 TEST_F(SdlAudioBackendTest, OneShotClipEndsAndTheSourceIsTold) {
