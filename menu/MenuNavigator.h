@@ -10,7 +10,8 @@
 
 namespace citybus {
 
-/// Whether menu keys move the focus; the settings screen stops them while it waits for a key.
+/// Whether menu keys (the back key included) do their usual work; the settings screen stops them
+/// while it waits for a key.
 struct MenuNavigation {
     bool suspended = false;
 };

@@ -126,6 +126,22 @@ TEST_F(MenuWalk, ARebindTakesTheNextKeyPressed) {
     EXPECT_FALSE(bindings.Does(keycodes::kDown, Key::Down)) << "one key does one thing";
     EXPECT_EQ(app.GetPrefs().GetInt(keys::KeyBindingKey(Key::Horn, 0)), keycodes::kDown);
     EXPECT_EQ(app.Slot<KeyBindings>(), KeyBindings()) << "the engine's copy follows once the app applies it";
+
+    // Escape cancels a wait for a key and leaves the screen open.
+    ASSERT_TRUE(Press("Canvas/Settings/Keys/Key6/Slot1")) << Focused(); // Camera's second key
+    EXPECT_GE(screen->capturing, 0);
+    app.GetInput().PressPhysicalKey(keycodes::kEscape);
+    app.GetInput().PressBackKey();
+    app.Step(kFrame);
+    app.Step(kFrame);
+    EXPECT_EQ(screen->capturing, -1);
+    EXPECT_TRUE(Shown("Canvas/Settings")) << "the wait ended, not the screen";
+    EXPECT_EQ(bindings.Get(Key::Camera, 1), keycodes::kNone);
+    // Then Escape leaves as usual.
+    app.GetInput().PressBackKey();
+    app.Step(kFrame);
+    app.Step(kFrame);
+    EXPECT_TRUE(Shown("Canvas/Menu"));
 }
 
 } // namespace
