@@ -252,6 +252,13 @@ void Scene::FlushDestroyQueue() {
     }
 }
 
+void Scene::TakeWatchedChanges(std::vector<Ref<Transform>>& out) {
+    out.clear();
+    out.swap(m_watchedChanges);
+    for (const Ref<Transform>& changed : out)
+        if (Transform* transform = changed.Get()) transform->m_changeNoted = false;
+}
+
 void Scene::DestroyAll() {
     const std::vector<GameObject*> roots = m_roots;
     for (GameObject* root : roots)

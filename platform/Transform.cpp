@@ -52,7 +52,19 @@ glm::vec3 Transform::GetPosition() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
-void Transform::Touch() { m_stamp = m_owner->GetScene().NextTransformStamp(); }
+void Transform::Touch() {
+    Scene& scene = m_owner->GetScene();
+    m_stamp = scene.NextTransformStamp();
+    if (m_watched && !m_changeNoted) {
+        m_changeNoted = true;
+        scene.m_watchedChanges.emplace_back(this);
+    }
+}
+
+void Transform::Watch() {
+    for (Transform* t = this; t && !t->m_watched; t = t->m_parent)
+        t->m_watched = true;
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
@@ -143,6 +155,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }
+    // Watched colliders below are now under new ancestors, whose moves they must hear too.
+    if (m_watched && m_parent) m_parent->Watch();
     Touch();
     scene.OnHierarchyChanged(*m_owner, wasActive);
 }
