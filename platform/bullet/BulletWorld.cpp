@@ -7,10 +7,17 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <unordered_map>
 
 namespace citybus {
 
 namespace {
+
+// Still scenery boxes are not Bullet objects of their own: each is a child of the compound of the
+// cell of ground it stands in, so the broadphase and the per-step passes over every object see one
+// object per cell instead of one per building.
+constexpr float kDefaultCellSize = 200.0f; ///< m, along X and Z
 
 struct Slot {
     std::uint32_t generation = 0;
@@ -21,7 +28,18 @@ struct Slot {
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> body; ///< null for a member of a cell
+    // A cell: the member slot of each child of its compound, in child order.
+    bool cell = false;
+    std::int64_t cellKey = 0;
+    std::vector<std::uint32_t> members;
+    // A member of a cell: where it sits and the box it is.
+    std::uint32_t cellSlot = BulletWorld::kNoIndex;
+    int child = -1;
+    Pose pose;
+    std::unique_ptr<btBoxShape> box;
+
+    bool IsMember() const { return cellSlot != BulletWorld::kNoIndex; }
 };
 
 struct WheelSlot {
@@ -98,6 +116,14 @@ bool IsIdentity(const BulletWorld::Box& box) {
     return box.center == glm::vec3(0.0f) && box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+/// A still solid box small enough to share its cell's object (the ground, say, stays on its own).
+bool GoesInCell(const BulletWorld::ObjectSettings& settings, std::span<const BulletWorld::Box> boxes,
+                float cellSize) {
+    return settings.motion == BulletWorld::Motion::Static && !settings.trigger && settings.owner == 0 &&
+           boxes.size() == 1 && IsIdentity(boxes[0]) &&
+           std::max(boxes[0].halfExtents.x, boxes[0].halfExtents.z) <= 0.25f * cellSize;
+}
+
 } // namespace
 
 struct BulletWorld::State {
@@ -110,12 +136,114 @@ struct BulletWorld::State {
     std::vector<std::unique_ptr<Slot>> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<WheelSlot> wheelSets;
+    std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
+    glm::vec2 cellOrigin{0.0f};
+    float cellSize = kDefaultCellSize;
     std::size_t liveObjects = 0;
 
     ~State() {
         wheelSets.clear();
         for (auto& slot : slots)
-            if (slot->used) world.removeRigidBody(slot->body.get());
+            if (slot->used && slot->body) world.removeRigidBody(slot->body.get());
+    }
+
+    std::uint32_t TakeSlot() {
+        if (!freeSlots.empty()) {
+            const std::uint32_t index = freeSlots.back();
+            freeSlots.pop_back();
+            return index;
+        }
+        slots.push_back(std::make_unique<Slot>());
+        return static_cast<std::uint32_t>(slots.size() - 1);
+    }
+    void FreeSlot(std::uint32_t index) {
+        Slot& slot = *slots[index];
+        slot.body.reset();
+        slot.shape.reset();
+        slot.children.clear();
+        slot.box.reset();
+        slot.members.clear();
+        slot.cell = false;
+        slot.cellSlot = kNoIndex;
+        slot.child = -1;
+        slot.used = false;
+        ++slot.generation;
+        freeSlots.push_back(index);
+    }
+    /// A live object with a Bullet body of its own (not a member of a cell).
+    Slot* FindBody(Id id) {
+        Slot* slot = Find(id);
+        return slot && slot->body ? slot : nullptr;
+    }
+
+    std::int64_t CellKeyOf(const glm::vec3& position) const {
+        const auto x = static_cast<std::int64_t>(std::floor((position.x - cellOrigin.x) / cellSize));
+        const auto z = static_cast<std::int64_t>(std::floor((position.z - cellOrigin.y) / cellSize));
+        return (x << 32) ^ (z & 0xFFFFFFFFll);
+    }
+
+    void AddMember(std::uint32_t index) {
+        Slot& member = *slots[index];
+        const std::int64_t key = CellKeyOf(member.pose.position);
+        auto found = cells.find(key);
+        if (found == cells.end()) {
+            const std::uint32_t cellIndex = TakeSlot();
+            Slot& cell = *slots[cellIndex];
+            cell.used = true;
+            cell.cell = true;
+            cell.cellKey = key;
+            cell.hasShapes = true;
+            cell.compound = true;
+            cell.settings = ObjectSettings{};
+            cell.shape = std::make_unique<btCompoundShape>(true);
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, cell.shape.get());
+            cell.body = std::make_unique<btRigidBody>(info);
+            cell.body->setUserPointer(&cell);
+            Configure(cell, cell.settings);
+            AddToWorld(cell);
+            found = cells.emplace(key, cellIndex).first;
+        }
+        Slot& cell = *slots[found->second];
+        auto& compound = static_cast<btCompoundShape&>(*cell.shape);
+        member.cellSlot = found->second;
+        member.child = compound.getNumChildShapes();
+        compound.addChildShape(ToBullet(member.pose), member.box.get());
+        cell.members.push_back(index);
+        world.updateSingleAabb(cell.body.get());
+    }
+
+    void RemoveMember(std::uint32_t index) {
+        Slot& member = *slots[index];
+        const std::uint32_t cellIndex = member.cellSlot;
+        Slot& cell = *slots[cellIndex];
+        auto& compound = static_cast<btCompoundShape&>(*cell.shape);
+        // Bullet moves the last child into the gap; the member list follows it.
+        const auto child = static_cast<std::size_t>(member.child);
+        compound.removeChildShapeByIndex(member.child);
+        cell.members[child] = cell.members.back();
+        cell.members.pop_back();
+        if (child < cell.members.size()) slots[cell.members[child]]->child = member.child;
+        member.cellSlot = kNoIndex;
+        member.child = -1;
+        if (!cell.members.empty()) {
+            world.updateSingleAabb(cell.body.get());
+            return;
+        }
+        world.removeRigidBody(cell.body.get());
+        cells.erase(cell.cellKey);
+        FreeSlot(cellIndex);
+    }
+
+    /// The collider's user value and child index behind a child of an object's shape.
+    void UserOf(const Slot& slot, int child, std::uint32_t& user, int& childOut) const {
+        if (slot.cell) {
+            const auto index = static_cast<std::size_t>(child);
+            user = index < slot.members.size() ? slots[slot.members[index]]->settings.user : 0;
+            childOut = 0;
+            return;
+        }
+        user = slot.settings.user;
+        childOut = slot.compound ? child : 0;
     }
 
     Slot* Find(Id id) {
@@ -219,17 +347,19 @@ BulletWorld::~BulletWorld() = default;
 BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::span<const Box> boxes,
                                           const Pose& pose) {
     State& s = *m_state;
-    std::uint32_t index;
-    if (!s.freeSlots.empty()) {
-        index = s.freeSlots.back();
-        s.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.slots.size());
-        s.slots.push_back(std::make_unique<Slot>());
-    }
+    const std::uint32_t index = s.TakeSlot();
     Slot& slot = *s.slots[index];
     slot.used = true;
     slot.keepAwake = false;
+    ++s.liveObjects;
+    if (GoesInCell(settings, boxes, s.cellSize)) {
+        slot.settings = settings;
+        slot.hasShapes = true;
+        slot.pose = pose;
+        slot.box = MakeBox(boxes[0].halfExtents);
+        s.AddMember(index);
+        return {index, slot.generation};
+    }
     slot.settings = ObjectSettings{};
     s.BuildShape(slot, boxes);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
@@ -239,7 +369,6 @@ BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::s
     slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
     s.Configure(slot, settings);
     s.AddToWorld(slot);
-    ++s.liveObjects;
     return {index, slot.generation};
 }
 
@@ -247,16 +376,15 @@ void BulletWorld::DestroyObject(Id id) {
     State& s = *m_state;
     Slot* slot = s.Find(id);
     if (!slot) return;
-    for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
-        if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
-            DestroyWheelSet({i, s.wheelSets[i].generation});
-    s.world.removeRigidBody(slot->body.get());
-    slot->body.reset();
-    slot->shape.reset();
-    slot->children.clear();
-    slot->used = false;
-    ++slot->generation;
-    s.freeSlots.push_back(id.index);
+    if (slot->IsMember()) {
+        s.RemoveMember(id.index);
+    } else {
+        for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
+            if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
+                DestroyWheelSet({i, s.wheelSets[i].generation});
+        s.world.removeRigidBody(slot->body.get());
+    }
+    s.FreeSlot(id.index);
     --s.liveObjects;
 }
 
@@ -264,6 +392,22 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     State& s = *m_state;
     Slot* slot = s.Find(id);
     if (!slot) return;
+    // Simplest kept the same object: a member leaves its cell and takes a body of its own.
+    if (slot->IsMember()) {
+        const Pose pose = slot->pose;
+        s.RemoveMember(id.index);
+        slot->box.reset();
+        slot->settings = ObjectSettings{};
+        s.BuildShape(*slot, boxes);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot->shape.get());
+        slot->body = std::make_unique<btRigidBody>(info);
+        slot->body->setUserPointer(slot);
+        slot->body->setWorldTransform(ToBullet(pose));
+        slot->body->setInterpolationWorldTransform(slot->body->getWorldTransform());
+        s.Configure(*slot, settings);
+        s.AddToWorld(*slot);
+        return;
+    }
     s.world.removeRigidBody(slot->body.get());
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
@@ -273,52 +417,67 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
 bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) != nullptr; }
 
 void BulletWorld::SetPose(Id id, const Pose& pose) {
-    Slot* slot = m_state->Find(id);
+    State& s = *m_state;
+    Slot* slot = s.Find(id);
     if (!slot) return;
+    if (slot->IsMember()) {
+        if (slot->pose == pose) return;
+        slot->pose = pose;
+        Slot& cell = *s.slots[slot->cellSlot];
+        if (s.CellKeyOf(pose.position) != cell.cellKey) {
+            s.RemoveMember(id.index);
+            s.AddMember(id.index);
+            return;
+        }
+        static_cast<btCompoundShape&>(*cell.shape).updateChildTransform(slot->child, ToBullet(pose));
+        s.world.updateSingleAabb(cell.body.get());
+        return;
+    }
     btRigidBody& body = *slot->body;
     body.setWorldTransform(ToBullet(pose));
     switch (slot->settings.motion) {
-    case Motion::Static: m_state->world.updateSingleAabb(&body); break;
+    case Motion::Static: s.world.updateSingleAabb(&body); break;
     case Motion::Kinematic: break; // the step derives its velocity from the last pose
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
-        m_state->world.updateSingleAabb(&body);
+        s.world.updateSingleAabb(&body);
         break;
     }
 }
 
 Pose BulletWorld::GetPose(Id id) const {
-    const Slot* slot = m_state->Find(id);
-    return slot ? ToPose(slot->body->getWorldTransform()) : Pose{};
+    Slot* slot = m_state->Find(id);
+    if (!slot) return Pose{};
+    return slot->IsMember() ? slot->pose : ToPose(slot->body->getWorldTransform());
 }
 
 glm::vec3 BulletWorld::GetLinearVelocity(Id id) const {
-    const Slot* slot = m_state->Find(id);
+    const Slot* slot = m_state->FindBody(id);
     return slot ? ToGlm(slot->body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setLinearVelocity(ToBullet(velocity));
     slot->body->activate(true);
 }
 
 glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
-    const Slot* slot = m_state->Find(id);
+    const Slot* slot = m_state->FindBody(id);
     return slot ? ToGlm(slot->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setAngularVelocity(ToBullet(velocity));
     slot->body->activate(true);
 }
 
 void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->applyCentralForce(ToBullet(force));
     slot->body->activate(true);
@@ -343,10 +502,8 @@ void BulletWorld::CollectTouches(std::vector<Touch>& out) const {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > 0.0f) continue;
             Touch touch;
-            touch.userA = a->settings.user;
-            touch.userB = b->settings.user;
-            touch.childA = a->compound ? point.m_index0 : 0;
-            touch.childB = b->compound ? point.m_index1 : 0;
+            m_state->UserOf(*a, point.m_index0, touch.userA, touch.childA);
+            m_state->UserOf(*b, point.m_index1, touch.userB, touch.childB);
             touch.pointOnB = ToGlm(point.getPositionWorldOnB());
             touch.normalOnB = ToGlm(point.m_normalWorldOnB);
             touch.distance = point.getDistance();
@@ -364,9 +521,7 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     RayCallback callback(from, to, hitTriggers);
     m_state->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
-    const Slot* slot = SlotOf(callback.m_collisionObject);
-    hit.user = slot->settings.user;
-    hit.child = slot->compound ? callback.child : 0;
+    m_state->UserOf(*SlotOf(callback.m_collisionObject), callback.child, hit.user, hit.child);
     hit.point = ToGlm(callback.m_hitPointWorld);
     hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
     hit.distance = callback.m_closestHitFraction * maxDistance;
@@ -375,7 +530,7 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
 
 BulletWorld::Id BulletWorld::CreateWheelSet(Id chassis, std::span<const WheelSetup> wheels) {
     State& s = *m_state;
-    Slot* slot = s.Find(chassis);
+    Slot* slot = s.FindBody(chassis);
     if (!slot || wheels.empty()) return {};
     std::uint32_t index = 0;
     while (index < s.wheelSets.size() && s.wheelSets[index].used)
@@ -394,7 +549,7 @@ void BulletWorld::DestroyWheelSet(Id id) {
     State& s = *m_state;
     WheelSlot* entry = s.FindWheels(id);
     if (!entry) return;
-    if (Slot* chassis = s.Find(entry->chassis)) {
+    if (Slot* chassis = s.FindBody(entry->chassis)) {
         chassis->keepAwake = false;
         if (chassis->settings.motion == Motion::Dynamic) chassis->body->forceActivationState(ACTIVE_TAG);
     }
@@ -412,6 +567,20 @@ void BulletWorld::SetWheelControl(Id id, std::size_t wheel, const WheelControl& 
 WheelState BulletWorld::GetWheelState(Id id, std::size_t wheel) const {
     const WheelSlot* entry = m_state->FindWheels(id);
     return entry ? entry->wheels->GetState(wheel) : WheelState{};
+}
+
+void BulletWorld::SetCells(const glm::vec2& origin, float size) {
+    State& s = *m_state;
+    if (!(size > 0.0f) || !std::isfinite(size) || (origin == s.cellOrigin && size == s.cellSize)) return;
+    std::vector<std::uint32_t> members;
+    for (std::uint32_t i = 0; i < s.slots.size(); ++i)
+        if (s.slots[i]->used && s.slots[i]->IsMember()) members.push_back(i);
+    for (std::uint32_t index : members)
+        s.RemoveMember(index);
+    s.cellOrigin = origin;
+    s.cellSize = size;
+    for (std::uint32_t index : members)
+        s.AddMember(index);
 }
 
 std::size_t BulletWorld::ObjectCount() const { return m_state->liveObjects; }
