@@ -55,7 +55,7 @@ long PeakKilobytes() {
 struct Look {
     int width = 1280;
     int height = 720;
-    std::optional<bool> shadows;      ///< unset: the renderer's choice
+    std::optional<bool> shadows;     ///< unset: the renderer's choice
     std::optional<float> renderScale; ///< unset: the renderer's choice
 
     void Apply(WindowOptions& options) const {
@@ -119,8 +119,8 @@ int FrameRate(int boxes, int frames, const Look& look, const std::string& screen
     std::sort(ms.begin(), ms.end());
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
     std::printf("frames: %d boxes at %s: %.1f fps, mean %.2f ms, p99 %.2f ms, max %.2f ms\n", boxes,
-                look.Describe().c_str(), 1000.0 * static_cast<double>(ms.size()) / total,
-                total / static_cast<double>(ms.size()), p99, ms.back());
+                look.Describe().c_str(), 1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
+                ms.back());
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     return 0;
 }
@@ -179,11 +179,9 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
     std::printf("game: route %d of country %d at %s, %zu frames driven: %.1f fps, mean %.2f ms, p99 %.2f ms, "
                 "max %.2f ms; busiest second %.1f fps; CPU %.2f ms a frame; %s\n",
-                route, country, look.Describe().c_str(), ms.size(),
-                1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
-                ms.back(), worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0,
-                1000.0 * cpu / static_cast<double>(ms.size()),
-                pilot.PaidOut() ? "paid out" : "not paid out (yet)");
+                route, country, look.Describe().c_str(), ms.size(), 1000.0 * static_cast<double>(ms.size()) / total,
+                total / static_cast<double>(ms.size()), p99, ms.back(),
+                worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0, 1000.0 * cpu / static_cast<double>(ms.size()), pilot.PaidOut() ? "paid out" : "not paid out (yet)");
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     return pilot.PaidOut() || driveFrames > 0 ? 0 : 1;
 }
@@ -292,8 +290,7 @@ int GameFirstFrame(const std::string& game, int runs) {
     }
     std::printf("game first frame: %.1f ms from exec on a fresh install", ms.front());
     std::sort(ms.begin() + 1, ms.end());
-    if (ms.size() > 1)
-        std::printf(", median %.1f ms on return (%d runs)", ms[1 + (ms.size() - 1) / 2], runs - 1);
+    if (ms.size() > 1) std::printf(", median %.1f ms on return (%d runs)", ms[1 + (ms.size() - 1) / 2], runs - 1);
     std::printf("\n");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -345,11 +342,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--mode")
             mode = next, ++i;
         else {
-            std::fprintf(stderr, "usage: window_bench [--mode "
-                                 "all|fps|first-frame|game-first-frame|idle|game] [--boxes N] [--frames N] "
-                                 "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds "
-                                 "S] [--screenshot PNG] "
-                                 "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
+            std::fprintf(stderr,
+                         "usage: window_bench [--mode all|fps|first-frame|game-first-frame|idle|game] [--boxes N] [--frames N] "
+                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] [--screenshot PNG] "
+                         "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
     }
@@ -360,7 +356,8 @@ int main(int argc, char** argv) {
         const std::string game = self.substr(0, self.find_last_of('/') + 1) + "../app/citybus";
         status |= citybus::GameFirstFrame(game, runs);
     }
-    if (mode == "all" || mode == "fps") status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
+    if (mode == "all" || mode == "fps")
+        status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
     if (mode == "all" || mode == "game") status |= citybus::GameFrameRate(look, country, route, driveFrames);
     if (mode == "all" || mode == "idle") status |= citybus::Idle(idleSeconds);
     return status;
