@@ -14,10 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,15 +34,26 @@ const ContentScale kScales[] = {
     {1, 4, "traffic4x"},
 };
 
+/// Where this run writes its generated content and data folders; removed when the bench exits.
+const std::filesystem::path& BenchRoot() {
+    static const struct Root {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("citybus-bench-" + std::to_string(getpid()));
+        ~Root() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } root;
+    return root.path;
+}
+
 /// The content folder for a scale, generated once per run.
 std::string ContentDir(const ContentScale& scale) {
     if (scale.mapTiles == 1 && scale.trafficMul == 1) return CITYBUS_CONTENT_DIR;
     static std::map<std::string, std::string> made;
     auto found = made.find(scale.name);
     if (found != made.end()) return found->second;
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("citybus-bench-" + std::to_string(getpid())) / scale.name)
-            .string();
+    const std::string dir = (BenchRoot() / scale.name).string();
     const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, dir, scale);
     if (!error.empty()) return {};
     return made[scale.name] = dir;
@@ -109,10 +120,18 @@ void WholeLoop(benchmark::State& state, const ContentScale& scale) {
     }
 }
 
-/// Runs the executable to its exit; false when it did not exit with 0. `peakKb` is its own peak.
-bool RunGame(const std::vector<std::string>& args, long& peakKb) {
+constexpr const char* kTimeTool = "/usr/bin/time";
+
+/// Runs the executable to its exit; false when it did not exit with 0. `peakKb` is its own peak, or
+/// 0 when it cannot be known. A child forked from this process starts out with the bench's own
+/// pages counted in its peak, so the game is started by the small `time` tool, which reports it.
+bool RunGame(const std::vector<std::string>& args, const std::string& peakFile, long& peakKb) {
+    const bool timed = std::filesystem::exists(kTimeTool);
+    std::vector<std::string> line;
+    if (timed) line = {kTimeTool, "-f", "%M", "-o", peakFile};
+    line.insert(line.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (const std::string& arg : args)
+    for (const std::string& arg : line)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     const pid_t child = fork();
@@ -126,9 +145,12 @@ bool RunGame(const std::vector<std::string>& args, long& peakKb) {
     }
     if (child < 0) return false;
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child) return false;
-    peakKb = usage.ru_maxrss;
+    if (waitpid(child, &status, 0) != child) return false;
+    peakKb = 0;
+    if (timed) {
+        std::ifstream report(peakFile);
+        report >> peakKb;
+    }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -141,10 +163,7 @@ std::string GameExecutable() {
 // `citybus --headless --autoplay --fast` from exec to exit, on a fresh data folder each time.
 void WholeLoopProcess(benchmark::State& state, const ContentScale& scale) {
     const std::string content = ContentDir(scale);
-    const std::string data =
-        (std::filesystem::temp_directory_path() / ("citybus-bench-" + std::to_string(getpid())) /
-         (std::string(scale.name) + "-data"))
-            .string();
+    const std::string data = (BenchRoot() / (std::string(scale.name) + "-data")).string();
     long peakKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -153,13 +172,13 @@ void WholeLoopProcess(benchmark::State& state, const ContentScale& scale) {
         long runPeak = 0;
         if (!RunGame({GameExecutable(), "--headless", "--autoplay", "--fast", "--content", content,
                       "--data-dir", data},
-                     runPeak)) {
+                     data + "-peak", runPeak)) {
             state.SkipWithError("the game did not finish the loop with exit status 0");
             break;
         }
         peakKb = std::max(peakKb, runPeak);
     }
-    state.counters["peak MB"] = static_cast<double>(peakKb) / 1024.0;
+    if (peakKb > 0) state.counters["peak MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 
 void RegisterAll() {
