@@ -112,6 +112,8 @@ std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& halfExtents) {
     return box;
 }
 
+glm::vec3 HalfExtentsOf(const btBoxShape& box) { return ToGlm(box.getHalfExtentsWithMargin()); }
+
 bool IsIdentity(const BulletWorld::Box& box) {
     return box.center == glm::vec3(0.0f) && box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
@@ -126,8 +128,21 @@ bool GoesInCell(const BulletWorld::ObjectSettings& settings, std::span<const Bul
 
 } // namespace
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4.4 MB written
+// at start; past the pool Bullet allocates each one, which costs nothing a step can measure.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+    return info;
+}
+
+} // namespace
+
 struct BulletWorld::State {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -176,15 +191,18 @@ struct BulletWorld::State {
         return slot && slot->body ? slot : nullptr;
     }
 
-    std::int64_t CellKeyOf(const glm::vec3& position) const {
-        const auto x = static_cast<std::int64_t>(std::floor((position.x - cellOrigin.x) / cellSize));
-        const auto z = static_cast<std::int64_t>(std::floor((position.z - cellOrigin.y) / cellSize));
-        return (x << 32) ^ (z & 0xFFFFFFFFll);
+    /// Flat pieces of ground and upright scenery keep to cells of their own, so what drives over
+    /// the ground does not meet the buildings' object on the way.
+    std::int64_t CellKeyOf(const Pose& pose, const glm::vec3& halfExtents) const {
+        const auto x = static_cast<std::int64_t>(std::floor((pose.position.x - cellOrigin.x) / cellSize));
+        const auto z = static_cast<std::int64_t>(std::floor((pose.position.z - cellOrigin.y) / cellSize));
+        const bool flat = 4.0f * halfExtents.y < std::min(halfExtents.x, halfExtents.z);
+        return ((x & 0x7FFFFFFFll) << 32 | (z & 0x7FFFFFFFll)) << 1 | (flat ? 1 : 0);
     }
 
     void AddMember(std::uint32_t index) {
         Slot& member = *slots[index];
-        const std::int64_t key = CellKeyOf(member.pose.position);
+        const std::int64_t key = CellKeyOf(member.pose, HalfExtentsOf(*member.box));
         auto found = cells.find(key);
         if (found == cells.end()) {
             const std::uint32_t cellIndex = TakeSlot();
@@ -309,6 +327,11 @@ struct BulletWorld::State {
             bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
         else
             bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+        // A body that cannot turn has no gyroscopic torque to work out each step.
+        if (settings.angularFactor == glm::vec3(0.0f))
+            bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        else
+            bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
         body.setFlags(bodyFlags);
         body.setGravity(settings.gravity && settings.motion == Motion::Dynamic ? world.getGravity()
                                                                                : btVector3(0.0f, 0.0f, 0.0f));
@@ -340,6 +363,9 @@ BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<St
     m_state->world.getPairCache()->setOverlapFilterCallback(&m_state->filter);
     // Static boxes are refreshed when they move; the rest refresh themselves while awake.
     m_state->world.setForceUpdateAllAabbs(false);
+    // Moving objects' broadphase boxes stretch ahead of them, so one that moves a little each step
+    // is not re-inserted and tested against the whole tree every step.
+    m_state->broadphase.m_prediction = 1.0f;
 }
 
 BulletWorld::~BulletWorld() = default;
@@ -424,7 +450,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
         if (slot->pose == pose) return;
         slot->pose = pose;
         Slot& cell = *s.slots[slot->cellSlot];
-        if (s.CellKeyOf(pose.position) != cell.cellKey) {
+        if (s.CellKeyOf(pose, HalfExtentsOf(*slot->box)) != cell.cellKey) {
             s.RemoveMember(id.index);
             s.AddMember(id.index);
             return;
