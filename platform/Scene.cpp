@@ -164,7 +164,10 @@ void Scene::RunPhase(Phase phase) {
     Order();
     m_phaseScratch = m_phaseLists[static_cast<int>(phase)];
     for (Component* component : m_phaseScratch) {
-        if (!component->m_started || !component->IsActiveAndEnabled()) continue;
+        if (!component->m_started || !component->m_enabled) continue;
+        // The lists hold objects active in the hierarchy when they were built; only a change since,
+        // which marks the order dirty, calls for the walk up the hierarchy.
+        if (m_orderDirty && !component->IsActiveAndEnabled()) continue;
         switch (phase) {
         case Phase::FixedUpdate: component->FixedUpdate(); break;
         case Phase::Update: component->Update(); break;

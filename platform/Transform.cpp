@@ -105,12 +105,15 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
+// Point by point up the chain, as the matrices would do it, without building or inverting them.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    const glm::vec3 inParent = m_localPosition + m_localRotation * (m_localScale * local);
+    return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const glm::vec3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    return (glm::conjugate(m_localRotation) * (inParent - m_localPosition)) / m_localScale;
 }
 
 glm::vec3 Transform::LossyScale() const {
