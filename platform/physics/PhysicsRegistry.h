@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/Pose.h"
 #include "platform/Ref.h"
 #include "platform/bullet/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/PhysicsCallbacks.h"
-#include "platform/physics/Pose.h"
 
 #include <cstddef>
 #include <cstdint>
