@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/RaycastWheel.h"
 #include "platform/Ref.h"
 #include "platform/SceneSystem.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/RaycastWheel.h"
 
 #include <cstddef>
 #include <cstdint>
