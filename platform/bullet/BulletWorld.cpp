@@ -139,6 +139,26 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
+/// Bullet saves the motion of every awake kinematic object before each step, looking through all
+/// objects to find them; only solid ones need it (a trigger's velocity pushes nothing), so the
+/// world keeps the list of those.
+class CityDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void AddKinematicSolid(btRigidBody* body) { m_kinematicSolids.push_back(body); }
+    void Forget(btRigidBody* body) { std::erase(m_kinematicSolids, body); }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (btRigidBody* body : m_kinematicSolids)
+            if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+
+private:
+    std::vector<btRigidBody*> m_kinematicSolids;
+};
+
 } // namespace
 
 struct BulletWorld::State {
@@ -146,7 +166,7 @@ struct BulletWorld::State {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    CityDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     std::vector<std::unique_ptr<Slot>> slots;
     std::vector<std::uint32_t> freeSlots;
@@ -247,7 +267,7 @@ struct BulletWorld::State {
             world.updateSingleAabb(cell.body.get());
             return;
         }
-        world.removeRigidBody(cell.body.get());
+        RemoveFromWorld(cell);
         cells.erase(cell.cellKey);
         FreeSlot(cellIndex);
     }
@@ -352,8 +372,14 @@ struct BulletWorld::State {
             body.forceActivationState(ACTIVE_TAG);
     }
 
+    void RemoveFromWorld(Slot& slot) {
+        world.Forget(slot.body.get());
+        world.removeRigidBody(slot.body.get());
+    }
     void AddToWorld(Slot& slot) {
         world.addRigidBody(slot.body.get(), GroupOf(slot.settings), btBroadphaseProxy::AllFilter);
+        if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)
+            world.AddKinematicSolid(slot.body.get());
         if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
     }
 };
@@ -408,7 +434,7 @@ void BulletWorld::DestroyObject(Id id) {
         for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
             if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
                 DestroyWheelSet({i, s.wheelSets[i].generation});
-        s.world.removeRigidBody(slot->body.get());
+        s.RemoveFromWorld(*slot);
     }
     s.FreeSlot(id.index);
     --s.liveObjects;
@@ -434,7 +460,7 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
         s.AddToWorld(*slot);
         return;
     }
-    s.world.removeRigidBody(slot->body.get());
+    s.RemoveFromWorld(*slot);
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
     s.AddToWorld(*slot);
