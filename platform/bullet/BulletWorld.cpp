@@ -6,8 +6,10 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
+#include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 namespace citybus {
@@ -37,7 +39,8 @@ struct Slot {
     std::uint32_t cellSlot = BulletWorld::kNoIndex;
     int child = -1;
     Pose pose;
-    std::unique_ptr<btBoxShape> box;
+    btBoxShape* box = nullptr; ///< shared by every member of the same size
+    glm::vec3 boxHalfExtents{0.0f};
 
     bool IsMember() const { return cellSlot != BulletWorld::kNoIndex; }
 };
@@ -172,6 +175,12 @@ struct BulletWorld::State {
     std::vector<std::uint32_t> freeSlots;
     std::vector<WheelSlot> wheelSets;
     std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
+    // Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
+    struct SharedBox {
+        std::unique_ptr<btBoxShape> shape;
+        std::size_t users = 0;
+    };
+    std::map<std::array<float, 3>, SharedBox> sharedBoxes;
     glm::vec2 cellOrigin{0.0f};
     float cellSize = kDefaultCellSize;
     std::size_t liveObjects = 0;
@@ -191,12 +200,26 @@ struct BulletWorld::State {
         slots.push_back(std::make_unique<Slot>());
         return static_cast<std::uint32_t>(slots.size() - 1);
     }
+    btBoxShape* AcquireBox(const glm::vec3& halfExtents) {
+        SharedBox& shared = sharedBoxes[{halfExtents.x, halfExtents.y, halfExtents.z}];
+        if (!shared.shape) shared.shape = MakeBox(halfExtents);
+        ++shared.users;
+        return shared.shape.get();
+    }
+    void ReleaseBox(Slot& member) {
+        if (!member.box) return;
+        const glm::vec3& h = member.boxHalfExtents;
+        auto found = sharedBoxes.find({h.x, h.y, h.z});
+        if (found != sharedBoxes.end() && --found->second.users == 0) sharedBoxes.erase(found);
+        member.box = nullptr;
+    }
+
     void FreeSlot(std::uint32_t index) {
         Slot& slot = *slots[index];
         slot.body.reset();
         slot.shape.reset();
         slot.children.clear();
-        slot.box.reset();
+        ReleaseBox(slot);
         slot.members.clear();
         slot.cell = false;
         slot.cellSlot = kNoIndex;
@@ -245,7 +268,7 @@ struct BulletWorld::State {
         auto& compound = static_cast<btCompoundShape&>(*cell.shape);
         member.cellSlot = found->second;
         member.child = compound.getNumChildShapes();
-        compound.addChildShape(ToBullet(member.pose), member.box.get());
+        compound.addChildShape(ToBullet(member.pose), member.box);
         cell.members.push_back(index);
         world.updateSingleAabb(cell.body.get());
     }
@@ -408,7 +431,8 @@ BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::s
         slot.settings = settings;
         slot.hasShapes = true;
         slot.pose = pose;
-        slot.box = MakeBox(boxes[0].halfExtents);
+        slot.boxHalfExtents = boxes[0].halfExtents;
+        slot.box = s.AcquireBox(boxes[0].halfExtents);
         s.AddMember(index);
         return {index, slot.generation};
     }
@@ -448,7 +472,7 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     if (slot->IsMember()) {
         const Pose pose = slot->pose;
         s.RemoveMember(id.index);
-        slot->box.reset();
+        s.ReleaseBox(*slot);
         slot->settings = ObjectSettings{};
         s.BuildShape(*slot, boxes);
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot->shape.get());
