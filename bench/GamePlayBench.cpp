@@ -39,6 +39,7 @@ const std::filesystem::path& BenchRoot() {
     static const struct Root {
         std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("citybus-bench-" + std::to_string(getpid()));
+        Root() { std::filesystem::create_directories(path); }
         ~Root() {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
