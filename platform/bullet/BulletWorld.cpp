@@ -171,16 +171,17 @@ struct BulletWorld::State {
     btSequentialImpulseConstraintSolver solver;
     CityDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    std::vector<std::unique_ptr<Slot>> slots;
-    std::vector<std::uint32_t> freeSlots;
-    std::vector<WheelSlot> wheelSets;
-    std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
     // Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
+    // Declared before the slots, so it outlives the cells' shapes that point at them.
     struct SharedBox {
         std::unique_ptr<btBoxShape> shape;
         std::size_t users = 0;
     };
     std::map<std::array<float, 3>, SharedBox> sharedBoxes;
+    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<std::uint32_t> freeSlots;
+    std::vector<WheelSlot> wheelSets;
+    std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
     glm::vec2 cellOrigin{0.0f};
     float cellSize = kDefaultCellSize;
     std::size_t liveObjects = 0;
