@@ -158,8 +158,45 @@ protected:
             if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
     }
 
+    // A dynamic body standing exactly still (scenery traffic placed by its path, say) stays where
+    // it is: integrating zero motion costs as much as any other and only rounds its pose.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            body->applyDamping(timeStep);
+            if (AtRest(*body))
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+            else
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+    void integrateTransforms(btScalar timeStep) override {
+        m_moving.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject() || !AtRest(*body)) {
+                m_moving.push_back(body);
+                continue;
+            }
+            body->setHitFraction(1.0f);
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            body->setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        // Speculative contact restitution, the base's other work here, stays off in this world.
+        if (!m_moving.empty())
+            integrateTransformsInternal(m_moving.data(), static_cast<int>(m_moving.size()), timeStep);
+    }
+
 private:
+    static bool AtRest(const btRigidBody& body) {
+        return body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero();
+    }
+
     std::vector<btRigidBody*> m_kinematicSolids;
+    std::vector<btRigidBody*> m_moving; ///< scratch for integrateTransforms
 };
 
 } // namespace
