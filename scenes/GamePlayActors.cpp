@@ -1,12 +1,16 @@
 #include "scenes/GamePlayActors.h"
 
+#include "bus/BusSounds.h"
 #include "bus/BusStop.h"
 #include "bus/Driver.h"
+#include "bus/EngineSound.h"
 #include "bus/FadeCamera.h"
 #include "bus/FrontTrigger.h"
 #include "bus/PassengerController.h"
 #include "bus/PlayerController.h"
+#include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
+#include "bus/TrafficSound.h"
 #include "bus/WheelRotation.h"
 #include "hud/MakeMapObject.h"
 #include "platform/Application.h"
@@ -17,6 +21,7 @@
 #include "platform/animation/DriverGraph.h"
 #include "platform/animation/FadeGraph.h"
 #include "platform/animation/WalkerGraph.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -70,8 +75,26 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     }
     MakeBlock(scene, "Sign", centre + glm::vec3(0, 1.5f, 0), {0.3f, 3.0f, 0.3f}, "stop-sign", false,
               &stop.GetTransform().GetChild(1));
+    // The stop's sign on the kerb at the bay's far end, its board facing the bus on the way in.
+    const glm::vec3 kerb = stop.GetTransform().TransformPoint({kerbOffset - 0.8f, 0.0f, kStopLength * 0.5f});
+    MakeBlock(scene, "SignPole", kerb + glm::vec3(0, 2.0f, 0), {0.2f, 4.0f, 0.2f}, "shelter", false,
+              &stop.GetTransform());
+    GameObject& board = MakeBlock(scene, "Board", kerb + glm::vec3(0, 4.2f, 0), {1.8f, 1.2f, 0.12f},
+                                  "stop-board", false, &stop.GetTransform());
+    board.GetTransform().SetEulerAngles({0, yaw, 0});
     MakeBlock(scene, "Shelter", stop.GetTransform().TransformPoint({kerbOffset + 1.5f, 1.3f, 0}),
               {1.2f, 2.6f, 5.0f}, "shelter", false, &stop.GetTransform());
+    // The bay painted on the lane (over the road's top at 6 cm and the route mark), the size of the
+    // volume the bus must stop in; lit while it is in.
+    StopBay& bay = stop.AddComponent<StopBay>();
+    auto paint = [&](const char* name, const char* material) {
+        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.075f, 0),
+                                     {4.6f, 0.02f, kStopLength}, material, false, &stop.GetTransform());
+        mark.GetTransform().SetEulerAngles({0, yaw, 0});
+        return &mark;
+    };
+    bay.unlit = paint("Bay", "bay");
+    bay.lit = paint("BayLit", "bay-lit");
     return stop;
 }
 
@@ -84,6 +107,9 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     library.Define("path-mark", "white", glm::vec4(0.2f, 0.9f, 0.4f, 1.0f));
     library.Define("stop-sign", "white", glm::vec4(0.1f, 0.4f, 0.9f, 1.0f));
     library.Define("shelter", "white", glm::vec4(0.6f, 0.7f, 0.75f, 1.0f));
+    library.Define("stop-board", "white", glm::vec4(0.95f, 0.8f, 0.1f, 1.0f));
+    library.Define("bay", "white", glm::vec4(0.85f, 0.7f, 0.15f, 1.0f));
+    library.Define("bay-lit", "white", glm::vec4(0.25f, 0.95f, 0.35f, 1.0f));
 
     GameObject& root = scene.CreateObject("Routes");
     const float kerb = layout.laneOffset + 5.0f;
@@ -148,11 +174,61 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     return places;
 }
 
+namespace {
+
+struct SoundSettings {
+    float volume = 1.0f;
+    bool loop = false;
+    int priority = 50;
+    float minDistance = 10.0f; ///< m: the chase camera hears its own bus at full level
+};
+
+AudioSource& AddSound(Scene& scene, GameObject& parent, const std::string& name, std::string_view clip,
+                      const SoundSettings& settings) {
+    AudioSource& sound = scene.CreateObject(name, &parent.GetTransform()).AddComponent<AudioSource>();
+    sound.clip = std::string(clip);
+    sound.volume = settings.volume;
+    sound.loop = settings.loop;
+    sound.priority = settings.priority;
+    sound.spatial = true;
+    sound.minDistance = settings.minDistance;
+    sound.maxDistance = 160.0f;
+    return sound;
+}
+
+void WireBusSounds(Scene& scene, GameObject& bus, VehicleController& vehicle, AudioSource& engine,
+                   Animator& doorAnimator) {
+    engine.spatial = true;
+    engine.minDistance = 10.0f;
+    engine.maxDistance = 200.0f;
+    engine.priority = 90;
+    EngineSound& revs = bus.AddComponent<EngineSound>();
+    revs.vehicle = &vehicle;
+    revs.engine = &engine;
+    GameObject& sounds = scene.CreateObject("Sounds", &bus.GetTransform());
+    revs.starter = &AddSound(scene, sounds, "Starter", AudioClipLibrary::kStarter, {0.8f, false, 85});
+    revs.stopper = &AddSound(scene, sounds, "EngineStop", AudioClipLibrary::kEngineStop, {0.8f, false, 85});
+    BusSounds& own = bus.AddComponent<BusSounds>();
+    own.vehicle = &vehicle;
+    own.doorAnimator = &doorAnimator;
+    own.airBrake = &AddSound(scene, sounds, "AirBrake", AudioClipLibrary::kAirBrake, {0.55f, false, 70});
+    own.doorOpen = &AddSound(scene, sounds, "DoorOpen", AudioClipLibrary::kDoor, {0.8f, false, 60});
+    own.doorClose = &AddSound(scene, sounds, "DoorClose", AudioClipLibrary::kDoorClose, {0.8f, false, 60});
+    own.reverseBeeper =
+        &AddSound(scene, sounds, "ReverseBeeper", AudioClipLibrary::kReverseBeeper, {0.35f, true, 60});
+    own.tyreSqueal = &AddSound(scene, sounds, "TyreSqueal", AudioClipLibrary::kTyreSqueal, {0.0f, true, 50});
+    own.thud = &AddSound(scene, sounds, "Thud", AudioClipLibrary::kThud, {1.0f, false, 80});
+    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, false, 85});
+}
+
+} // namespace
+
 std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>& buses,
                                     GamePlayCanvas& canvas, GameObject& gameManagerObject) {
     std::vector<GameObject*> made;
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
     library.Define("seat", "white", glm::vec4(0.25f, 0.3f, 0.5f, 1.0f));
+    library.Define("dashboard", "white", glm::vec4(0.12f, 0.12f, 0.14f, 1.0f));
     for (std::size_t i = 0; i < buses.size(); ++i) {
         const BusContent& content = buses[i];
         GameObject& bus = Hidden(scene.CreateObject("Bus"));
@@ -178,6 +254,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         engine.clip = "engine";
         engine.loop = true;
         engine.playOnAwake = true;
+        WireBusSounds(scene, bus, vehicle, engine, doorAnimator);
         bus.AddComponent<MakeMapObject>().iconImage = canvas.busIcon->GetComponent<Image>();
 
         PlayerController& player = bus.AddComponent<PlayerController>();
@@ -187,7 +264,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         const float door = kBusLength * 0.5f - 1.5f;
         // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
         const float aisle = kWheelRadius + 0.05f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door}, {side + 0.3f, 0.0f, door},
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},  {side + 0.3f, 0.0f, door},
                                    {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
                                    {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());
@@ -208,8 +285,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
             GameObject& seat =
                 MakeBlock(scene, "Seat" + std::to_string(s), bus.GetTransform().TransformPoint({x, 1.0f, z}),
                           {0.8f, 0.5f, 0.8f}, "seat", false, &seats.GetTransform());
+            // A rider's feet go below the cushion (in the seat's scaled space), so the head stays
+            // under the roof.
             GameObject& spot = scene.CreateObject("Sit", &seat.GetTransform());
-            spot.GetTransform().SetLocalPosition({0, 0.6f, 0});
+            spot.GetTransform().SetLocalPosition({0, -0.6f, 0});
             player.SeatPositsion.emplace_back(&spot);
         }
 
@@ -227,13 +306,35 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         MakeBlock(scene, "Head", seated.GetTransform().GetPosition() + glm::vec3(0, 1.0f, 0),
                   {0.3f, 0.3f, 0.3f}, "skin", false, &seated.GetTransform());
 
+        // The dashboard the driver's-seat view looks over; the horn is among the bus's sounds.
+        MakeBlock(scene, "Dashboard",
+                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.5f, kBusLength * 0.5f - 0.3f}),
+                  {kBusWidth - 0.3f, 0.3f, 0.45f}, "dashboard", false, &bus.GetTransform());
+
         // The chase camera and the cut-scene view of this bus.
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
-        chase.AddComponent<Camera>().depth = 0.0f;
-        chase.AddComponent<VehicleCamera>().target = &bus;
-        GameObject& cut = Hidden(scene.CreateObject("FadeCamera", &bus.GetTransform()));
-        cut.GetTransform().SetLocalPosition({side + 9.0f, 3.5f, door + 4.0f});
-        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.5f, door - 2.0f}));
+        Camera& lens = chase.AddComponent<Camera>();
+        lens.depth = 0.0f;
+        // Close enough for the driver's seat, where the windscreen is half a metre away.
+        lens.nearClipPlane = 0.1f;
+        VehicleCamera& follow = chase.AddComponent<VehicleCamera>();
+        follow.target = &bus;
+        // High enough to see the road over the roof from about 15 m past the bus's nose.
+        follow.distance = 15.0f;
+        follow.height = 7.0f;
+        follow.lookHeight = 2.5f;
+        follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
+        for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
+            if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
+                part.GetName() == "Windscreen")
+                follow.hiddenFromSeat.emplace_back(&part);
+        // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
+        // this view is the one that shows the driver walking to the door.
+        GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
+        // Ahead of the bus and above the kerb, clear of the trees: sees the driver come along the
+        // side to the door, and the boarding passengers.
+        cut.GetTransform().SetLocalPosition({side + 3.5f, 5.0f, door + 12.0f});
+        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.0f, door - 4.0f}));
         cut.AddComponent<Camera>().depth = 0.5f;
 
         player.doorOpenAnim = &doorAnimator;
@@ -305,7 +406,12 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     GameObject& fadeObject = scene.CreateObject("ScreenFade");
     fadeObject.AddComponent<FadeCamera>();
     Animator& fade = canvas.fadeImage->AddComponent<Animator>();
-    fade.SetGraph(std::make_unique<FadeGraph>());
+    // Each cut-scene holds "isTrue" 3 to 3.8 s: the screen stays clear, then dips to black just
+    // before the swap (at most 1 s fully black) and comes straight back.
+    auto dip = std::make_unique<FadeGraph>();
+    dip->outDelay = 2.5f;
+    dip->duration = 0.4f;
+    fade.SetGraph(std::move(dip));
 
     GameObject& driver = scene.CreateObject("Driver");
     MakeBlock(scene, "Body", glm::vec3(0, 1.1f, 0), {0.5f, 0.9f, 0.3f}, "uniform", false,
@@ -356,6 +462,10 @@ void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manag
         TollPlaza& toll = object.AddComponent<TollPlaza>();
         toll.gameManager = &manager;
         toll.Paytoll = &pay;
+        toll.barrierSound =
+            &AddSound(scene, arm, "BarrierSound", AudioClipLibrary::kTollBarrier, {0.7f, false, 55, 6.0f});
+        toll.chimeSound =
+            &AddSound(scene, object, "Chime", AudioClipLibrary::kChime, {0.6f, false, 75, 12.0f});
     }
 }
 
@@ -409,6 +519,10 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
                 tyre.GetComponent<MeshRenderer>()->mesh = PrimitiveType::Cylinder;
             }
             car.AddComponent<MakeMapObject>().iconImage = canvas.mapIcon->GetComponent<Image>();
+            AudioSource& engine =
+                AddSound(scene, car, "Engine", AudioClipLibrary::kCarEngine, {0.5f, true, 20, 5.0f});
+            engine.maxDistance = 90.0f;
+            car.AddComponent<TrafficSound>().engine = &engine;
         }
     }
 }

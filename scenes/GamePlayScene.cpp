@@ -1,9 +1,14 @@
 #include "scenes/GamePlayScene.h"
 
+#include "bus/BusRecovery.h"
+#include "bus/CameraListener.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
+#include "menu/AudioController.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
@@ -66,6 +71,24 @@ std::vector<City> MakeCities(const CityListContent& list, const StartPlaces& pla
     return cities;
 }
 
+/// The right-hand lanes of every straight street piece, both ways, for putting a bus back.
+std::vector<LaneSegment> LanesOf(const WorldLayout& layout) {
+    std::vector<LaneSegment> lanes;
+    for (const RoadLayout& road : layout.roads) {
+        const bool alongX = road.size.x > road.size.z * 1.5f;
+        const bool alongZ = road.size.z > road.size.x * 1.5f;
+        if (!alongX && !alongZ) continue; // a junction square: no one way along it
+        const glm::vec3 axis = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+        const float half = 0.5f * (alongX ? road.size.x : road.size.z);
+        for (const float way : {1.0f, -1.0f}) {
+            const glm::vec3 heading = axis * way;
+            const glm::vec3 lane = road.centre + RightOf(heading) * layout.laneOffset;
+            lanes.push_back({lane - heading * half, lane + heading * half});
+        }
+    }
+    return lanes;
+}
+
 void FillCatalogue(GameController& routes, const GameContent& content, const StartPlaces& places) {
     std::vector<City>* lists[] = {&routes.ChinaCities,     &routes.EnglandCities,   &routes.SpainCities,
                                   &routes.USACities,       &routes.CanadaCities,    &routes.BrazilCities,
@@ -94,6 +117,19 @@ void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
     theme.SnowEnvirementEelemets = world.snowGroup;
     theme.SnowFall = &fall;
     theme.ForestEnvirementElements = world.forestGroup;
+    // The place's air: the city's hum everywhere, winter wind or woodland birds over it.
+    GameObject& ambience = scene.CreateObject("Ambience");
+    auto bed = [&](std::string_view clip, float volume) {
+        AudioSource& sound =
+            scene.CreateObject(std::string(clip), &ambience.GetTransform()).AddComponent<AudioSource>();
+        sound.clip = std::string(clip);
+        sound.volume = volume;
+        sound.loop = true;
+        sound.playOnAwake = true;
+        sound.priority = 40;
+    };
+    bed(AudioClipLibrary::kCityHum, 0.3f);
+    bed(look == zr_EName::Snow ? AudioClipLibrary::kWind : AudioClipLibrary::kBirds, 0.45f);
     RenderSettings& render = scene.GetSystem<RenderSettings>();
     render.fog = true;
     render.fogColor =
@@ -131,6 +167,13 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
 
     GamePlayCanvas canvas = BuildGamePlayCanvas(scene, manager, board, timer, mapCamera);
     std::vector<GameObject*> buses = BuildBuses(scene, content.content.buses, canvas, managerObject);
+    const std::vector<LaneSegment> lanes = LanesOf(content.layout);
+    for (GameObject* bus : buses) {
+        BusRecovery& recovery = bus->AddComponent<BusRecovery>();
+        recovery.lanes = lanes;
+        recovery.laneHeight =
+            content.layout.startAreas.empty() ? 0.0f : content.layout.startAreas[0].busStart.y;
+    }
     std::vector<GameObject*> passengers;
     GameObject& group = BuildPassengerGroup(scene, passengers);
     WireStops(places, group, passengers, buses);
@@ -138,6 +181,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     BuildTollPlazas(scene, content.layout, manager, *canvas.tollPay);
     BuildTraffic(scene, content.layout, canvas);
     mapCameraObject.AddComponent<MiniMap>();
+    BuildGuidance(scene, canvas, manager, routes, driver, mapCameraObject);
 
     routes.driver = &driver;
     routes._Pessengers = &group.GetTransform();
@@ -153,6 +197,17 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     timer.gameManager = &manager;
     manager.gameController = &routeObject;
     board.gameController = &routes;
+
+    // A quiet tune for the road; the menu's music and sound switches govern this scene too.
+    AudioSource& music = scene.CreateObject("DriveMusic").AddComponent<AudioSource>();
+    music.clip = std::string(AudioClipLibrary::kDriveMusic);
+    music.music = true;
+    music.volume = 0.22f;
+    music.loop = true;
+    music.playOnAwake = true;
+    music.priority = 100;
+    managerObject.AddComponent<AudioController>().BackGroundMusic = &music;
+    managerObject.AddComponent<CameraListener>();
 
     // Snowy countries drive in winter; the rest in green woods.
     const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);
