@@ -1,6 +1,7 @@
 #include "bus/FrontTrigger.h"
 
 #include "bus/WheelRotation.h"
+#include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Logger.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +9,7 @@
 #include "platform/spline/SplineMover.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 namespace citybus {
 
@@ -33,6 +35,7 @@ void FrontTrigger::FixedUpdate() {
     // Runs before the step's contacts: what was seen becomes the step before.
     m_aheadLast = std::move(m_aheadNow);
     m_aheadNow.clear();
+    m_gaveWay = false;
 }
 
 bool FrontTrigger::Blocks(const Collider& other) {
@@ -91,6 +94,20 @@ void FrontTrigger::OnTriggerStay(Collider& other) {
     m_body->isKinematic = true;
     SetWheelsEnabled(false);
     m_stopped = true;
+    if (other.GetGameObject().CompareTag("Player")) GiveWay(other);
+}
+
+void FrontTrigger::GiveWay(const Collider& bus) {
+    const Rigidbody* body = bus.GetAttachedRigidbody();
+    if (!body || m_gaveWay) return;
+    const glm::vec3 velocity = body->GetVelocity();
+    // Only a bus backing up: one driving at the car can back away from it instead.
+    if (glm::dot(velocity, body->GetTransform().Forward()) >= 0.0f) return;
+    // The car's nose points at the bus in its sensor: coming this way is coming at the car.
+    const float approach = -glm::dot(velocity, GetTransform().Forward());
+    if (approach <= kGiveWayAbove) return;
+    m_gaveWay = true;
+    m_mover->Back(std::min(approach, kGiveWayAtMost) * GetApp().GetTime().GetDeltaTime());
 }
 
 void FrontTrigger::OnTriggerExit(Collider& other) {

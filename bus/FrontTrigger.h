@@ -16,11 +16,15 @@ class SplineMover;
 /// it hears the sensor volume's contacts. The bus or another traffic vehicle in the volume stops
 /// the vehicle; `delay` after the last of them has left, it moves on. Cars that wait on each other
 /// in a ring (two nose to nose at a crossing) would wait for good, so the first of the ring in a
-/// fixed order does not wait on the car ahead of it and moves on after the same delay.
+/// fixed order does not wait on the car ahead of it and moves on after the same delay. A stopped car
+/// backs away at the bus's pace from a bus reversing towards it, so a bus between a car it holds up
+/// and one queued behind it can always back out.
 class FrontTrigger : public ComponentOf<FrontTrigger> {
     CITYBUS_COMPONENT(FrontTrigger)
 public:
-    static constexpr float kMoveOnDelay = 0.5f; ///< s
+    static constexpr float kMoveOnDelay = 0.5f;   ///< s
+    static constexpr float kGiveWayAbove = 0.05f; ///< m/s of a reversing bus towards the car
+    static constexpr float kGiveWayAtMost = 4.0f; ///< m/s; a faster bus bumps into the car
 
     // Run-time state.
     float delay = -1.0f; ///< s from a blocker leaving to moving on; set when one leaves
@@ -40,6 +44,7 @@ private:
     bool GoesFirst(const FrontTrigger& ahead) const;
     bool ComesBefore(const FrontTrigger& other) const;
     void SetWheelsEnabled(bool enabled) const;
+    void GiveWay(const Collider& bus);
     void StartMoveOn();
     Routine MoveOn();
 
@@ -49,6 +54,7 @@ private:
     std::vector<Ref<FrontTrigger>> m_aheadLast; // and in the step before
     glm::vec3 m_startedAt{0.0f};                // orders the cars of a ring
     bool m_placed = false;
+    bool m_gaveWay = false; // once a step, however many of the bus's shapes are in the sensor
     bool m_stopped = false;
     bool m_movingOn = false;
 };

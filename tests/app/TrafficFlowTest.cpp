@@ -1,4 +1,6 @@
+#include "app/PlayerControls.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/spline/SplineMover.h"
@@ -137,6 +139,63 @@ TEST_F(TrafficFlowTest, TwoCarsArrivingTogetherWhereLoopsCrossBothDriveOn) {
     RecordProperty("trials", trials);
     RecordProperty("meetings", meetings);
     EXPECT_GT(meetings, 0) << "in some trials both cars stood at once";
+}
+
+TEST_F(TrafficFlowTest, ABusBetweenACarItBlocksAndOneQueuedBehindItReversesFree) {
+    ASSERT_NO_FATAL_FAILURE(Load());
+    // Through the driver's intro to the controls.
+    for (int frame = 0; frame < 60 * 20; ++frame)
+        app->Step(kFrame);
+    GameObject& bus = *app->GetScene().FindWithTag("Player");
+    // On a straight of the outer loop's lane: one of its cars comes up behind the bus, another
+    // drives that lane the wrong way and stops nose to nose with it.
+    SplineMover& behind = *cars[0];
+    SplineMover& facing = *cars[1];
+    for (SplineMover* other : cars)
+        if (other != &behind && other != &facing) other->GetGameObject().SetActive(false);
+    constexpr float kBusAt = 500.0f; // m along the loop
+    const glm::vec3 at = behind.PointAt(kBusAt);
+    const glm::vec3 heading = glm::normalize(behind.PointAt(kBusAt + 1.0f) - at);
+    bus.GetTransform().SetPosition(at + glm::vec3(0, 0.6f, 0));
+    bus.GetTransform().SetEulerAngles({0, YawOf(heading), 0});
+    behind.SetDistance(kBusAt - 30.0f);
+    facing.speed = -facing.speed;
+    facing.SetDistance(kBusAt + 30.0f);
+    auto frames = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            ApplyPlayerControls(*app);
+            app->Step(kFrame);
+        }
+    };
+    frames(60 * 6);
+    ASSERT_TRUE(behind.IsPaused() && facing.IsPaused()) << "both stopped at the bus";
+
+    Input& input = app->GetInput();
+    input.SetKey(Key::Up, true);
+    frames(60 * 4); // up to the car ahead and pushing
+    input.SetKey(Key::Up, false);
+    frames(60);
+    const glm::vec3 pinned = bus.GetTransform().GetPosition();
+    // Centre to centre when the bus's nose touches the car's: half of each.
+    constexpr float kTouching = 6.0f + 2.15f;
+    ASSERT_LT(glm::distance(pinned, facing.GetTransform().GetPosition()), kTouching + 0.5f)
+        << "pushing against the car it holds up";
+    const float gapBehind = glm::distance(pinned, behind.GetTransform().GetPosition()) - kTouching;
+    float closestBehind = 1e9f;
+    input.SetKey(Key::Down, true);
+    bool facingMovedOn = false;
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        frames(1);
+        facingMovedOn = facingMovedOn || !facing.IsPaused();
+        closestBehind = std::min(closestBehind, glm::distance(bus.GetTransform().GetPosition(),
+                                                              behind.GetTransform().GetPosition()));
+    }
+    input.SetKey(Key::Down, false);
+    const float backed = glm::distance(bus.GetTransform().GetPosition(), pinned);
+    EXPECT_TRUE(facingMovedOn) << "the bus backed out of the sensor of the car it held up";
+    EXPECT_GT(backed, gapBehind + 2.0f) << "further than the gap the car behind had left";
+    EXPECT_GT(closestBehind, kTouching + 1.0f) << "the car behind backed away at the bus's pace";
+    EXPECT_TRUE(behind.IsPaused()) << "and still waits behind the bus";
 }
 
 } // namespace

@@ -172,6 +172,43 @@ TEST_F(FrontTriggerTest, ABlockerBackWithinTheDelayKeepsTheCarStopped) {
     EXPECT_TRUE(Stopped());
 }
 
+struct GiveWayCase {
+    const char* name;
+    float busYaw;   ///< degrees; 0 faces the way the car does
+    float busSpeed; ///< m/s along the car's heading
+    float carBacks; ///< m/s the car backs away along its path
+};
+void PrintTo(const GiveWayCase& c, std::ostream* os) { *os << c.name; }
+
+class FrontTriggerGiveWayTest : public FrontTriggerTest, public ::testing::WithParamInterface<GiveWayCase> {};
+
+TEST_P(FrontTriggerGiveWayTest, AStoppedCarBacksAwayFromABusReversingTowardsIt) {
+    const GiveWayCase c = GetParam();
+    StepFor(2.0f); // some path behind the car to back along
+    GameObject& bus = Blocker("Bus", "Player");
+    Rigidbody& busBody = *bus.GetComponent<Rigidbody>();
+    busBody.isKinematic = false;
+    busBody.useGravity = false;
+    bus.GetTransform().SetEulerAngles({0, c.busYaw, 0});
+    PutAhead(bus);
+    bus.GetTransform().SetPosition(bus.GetTransform().GetPosition() + glm::vec3(0, 0, 1.5f));
+    Step(3);
+    ASSERT_TRUE(Stopped());
+    busBody.SetVelocity({0, 0, c.busSpeed});
+    const float before = CarPosition().z;
+    StepFor(0.5f);
+    EXPECT_NEAR(CarPosition().z - before, -0.5f * c.carBacks, 0.1f);
+    EXPECT_TRUE(Stopped()) << "still waiting on the bus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, FrontTriggerGiveWayTest,
+                         ::testing::Values(GiveWayCase{"Reversing", 0.0f, -2.0f, 2.0f},
+                                           GiveWayCase{"ReversingFast", 0.0f, -8.0f,
+                                                       FrontTrigger::kGiveWayAtMost},
+                                           GiveWayCase{"DrivingAtTheCar", 180.0f, -2.0f, 0.0f},
+                                           GiveWayCase{"DrivingAway", 0.0f, 2.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// Two cars on straight paths that cross at `kCrossing`, each `lead` metres before it, and
 /// whatever follows one of them; the cars that meet there see each other in their sensors.
 struct CrossingCase {
