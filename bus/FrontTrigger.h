@@ -29,7 +29,7 @@ public:
     // Run-time state.
     float delay = -1.0f; ///< s from a blocker leaving to moving on; set when one leaves
 
-    unsigned FramePhases() const override { return 0; } ///< physics events only
+    unsigned FramePhases() const override { return kFixedUpdatePhase; } ///< and the physics events
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerStay(Collider& other) override;
