@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/spline/SplineMover.h"
+#include "scenes/BusModel.h"
 #include "scenes/GameContent.h"
 #include "scenes/WorldBuilder.h"
 #include "state/PrefKeys.h"
@@ -176,8 +177,8 @@ TEST_F(TrafficFlowTest, ABusBetweenACarItBlocksAndOneQueuedBehindItReversesFree)
     input.SetKey(Key::Up, false);
     frames(60);
     const glm::vec3 pinned = bus.GetTransform().GetPosition();
-    // Centre to centre when the bus's nose touches the car's: half of each.
-    constexpr float kTouching = 6.0f + 2.15f;
+    // Centre to centre when the bus's nose touches the car's: half of each (the car is 4.3 m long).
+    constexpr float kTouching = kBusLength * 0.5f + 2.15f;
     ASSERT_LT(glm::distance(pinned, facing.GetTransform().GetPosition()), kTouching + 0.5f)
         << "pushing against the car it holds up";
     const float gapBehind = glm::distance(pinned, behind.GetTransform().GetPosition()) - kTouching;
