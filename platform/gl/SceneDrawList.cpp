@@ -18,16 +18,16 @@ namespace {
 /// How far away the far side of an instance's bounding ball is. Drawing the nearest far sides
 /// first puts small near things before big ground pieces, so hidden pixels fail the depth test
 /// before they are shaded.
-float FarSide(const MeshInstance& instance, PrimitiveType type, const glm::vec3& eye) {
-    return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(type);
+float FarSide(const MeshInstance& instance, float radius, const glm::vec3& eye) {
+    return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(radius);
 }
 
 } // namespace
 
-float MeshInstance::BoundingRadius(PrimitiveType type) const {
+float MeshInstance::BoundingRadius(float unscaledRadius) const {
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    return PrimitiveMesh::BoundingRadius(type) * scale;
+    return unscaledRadius * scale;
 }
 
 void SceneDrawList::SortForDepth() {
@@ -39,7 +39,7 @@ void SceneDrawList::SortForDepth() {
         DrawBatch& batch = m_batches[b];
         keyed.clear();
         for (const MeshInstance& instance : batch.instances)
-            keyed.emplace_back(FarSide(instance, batch.mesh, main->position), instance);
+            keyed.emplace_back(FarSide(instance, batch.radius, main->position), instance);
         // Opaque near to far; blended far to near, so each blends over what is behind it.
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& c) {
             return batch.transparent ? a.first > c.first : a.first < c.first;
@@ -62,17 +62,24 @@ void SceneDrawList::SortForDepth() {
     m_batches = std::move(sorted);
 }
 
-DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::string& texture, bool mirrored,
-                                   bool transparent) {
+DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::shared_ptr<const Mesh>& model,
+                                   const std::string& texture, bool mirrored, bool transparent) {
     const auto matches = [&](const DrawBatch& batch) {
-        return batch.mesh == mesh && batch.mirrored == mirrored && batch.transparent == transparent &&
-               batch.texture == texture;
+        return batch.model == model && (model || batch.mesh == mesh) && batch.mirrored == mirrored &&
+               batch.transparent == transparent && batch.texture == texture;
     };
     // Neighbouring objects usually share a material.
     if (m_lastBatch < m_batches.size() && matches(m_batches[m_lastBatch])) return m_batches[m_lastBatch];
     auto it = std::find_if(m_batches.begin(), m_batches.end(), matches);
     if (it == m_batches.end()) {
-        m_batches.push_back(DrawBatch{mesh, texture, mirrored, transparent, {}});
+        DrawBatch batch;
+        batch.mesh = mesh;
+        batch.texture = texture;
+        batch.mirrored = mirrored;
+        batch.transparent = transparent;
+        batch.model = model;
+        batch.radius = model ? 0.0f : PrimitiveMesh::BoundingRadius(mesh);
+        m_batches.push_back(std::move(batch));
         it = m_batches.end() - 1;
     }
     m_lastBatch = static_cast<std::size_t>(it - m_batches.begin());
@@ -105,14 +112,24 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
 
     static const std::string kPlain;
+    static const std::shared_ptr<const Mesh> kNoModel;
     for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsEnabled()) continue;
         const Material* material = renderer->material.get();
         const glm::vec4 color = material ? material->color : glm::vec4(1.0f);
         const glm::mat4 model = renderer->GetTransform().LocalToWorld();
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        DrawBatch& batch =
-            BatchFor(renderer->mesh, material ? material->mainTexture : kPlain, mirrored, color.a < 1.0f);
+        if (renderer->model) {
+            // Models carry their colours per vertex: no texture, whatever the material names.
+            const std::shared_ptr<const Mesh>* lod = LevelOfDetail(*renderer->model, glm::vec3(model[3]));
+            if (!lod) continue;
+            DrawBatch& batch = BatchFor(renderer->mesh, *lod, kPlain, mirrored, color.a < 1.0f);
+            batch.radius = std::max(batch.radius, renderer->model->boundingRadius);
+            batch.instances.push_back({model, color});
+            continue;
+        }
+        DrawBatch& batch = BatchFor(renderer->mesh, kNoModel, material ? material->mainTexture : kPlain,
+                                    mirrored, color.a < 1.0f);
         batch.instances.push_back({model, color});
     }
     std::erase_if(m_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
@@ -134,6 +151,15 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
     fogEnd = settings->fogEndDistance;
 }
 
+const std::shared_ptr<const Mesh>* SceneDrawList::LevelOfDetail(const Model& model,
+                                                                const glm::vec3& origin) const {
+    const CameraView* main = MainCamera();
+    const float distance = main ? glm::distance(main->position, origin) : 0.0f;
+    for (const Model::Lod& lod : model.lods)
+        if (distance <= lod.maxDistance) return lod.mesh && !lod.mesh->indices.empty() ? &lod.mesh : nullptr;
+    return nullptr;
+}
+
 const CameraView* SceneDrawList::MainCamera() const {
     const CameraView* main = nullptr;
     for (const CameraView& view : m_cameras)
@@ -149,6 +175,7 @@ void SceneDrawList::AppendSignature(FrameSignature& out) const {
         out.Append(view);
     for (const DrawBatch& batch : m_batches) {
         out.Append(batch.mesh);
+        out.Append(batch.model.get());
         out.Append(batch.texture);
         out.Append(batch.mirrored);
         out.AppendBytes(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));

@@ -144,6 +144,35 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
     }
 }
 
+// A model is lit per vertex in its own colours, tinted by its material, and casts no fewer pixels
+// than the primitive box it stands in for.
+TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
+    auto model = std::make_shared<Model>();
+    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->boundingRadius = 0.87f;
+    const auto tint = MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f});
+    // In front of the main camera, below the view's centre; its lit side faces the camera.
+    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f), tint);
+    Frames(2);
+    const RgbaImage image = Capture();
+    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
+    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/render_model.png", image));
+    // Its sides: magenta times the tint, a violet; counted in a square around the expected spot.
+    int violet = 0;
+    for (int y = 360; y < 420; ++y)
+        for (int x = 610; x < 670; ++x) {
+            const auto [r, g, b] = PixelAt(image, x, y);
+            violet += b > g + 60 && r > g + 10 && b > r + 40 ? 1 : 0;
+        }
+    EXPECT_GT(violet, 60 * 60 * 3 / 4);
+
+    // Hidden, it leaves the street behind it.
+    scene().FindByPath("Model")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Frames(1);
+    const auto [r, g, b] = PixelAt(Capture(), 640, 390);
+    EXPECT_LT(std::abs(r - b), 30) << r << "," << g << "," << b;
+}
+
 TEST_F(WindowTest, ClickOnTheButtonReachesItsOperationAndOnlyThere) {
     using L = RenderFixtureLayout;
     auto* counter = scene().FindObjectOfType<PlayCounter>();
