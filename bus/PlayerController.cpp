@@ -2,6 +2,7 @@
 
 #include "bus/BusStop.h"
 #include "bus/Driver.h"
+#include "bus/RouteHost.h"
 #include "platform/Application.h"
 #include "platform/Logger.h"
 #include "platform/PreferenceStore.h"
@@ -13,7 +14,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
-#include "play/GameManager.h"
 #include "state/PrefKeys.h"
 
 #include <glm/geometric.hpp>
@@ -114,7 +114,7 @@ void PlayerController::Update() {
         EngineSpriteOn();
 
     if (pessengerComfort <= 0.0f && !isLevelFailed) {
-        if (GameManager* manager = Manager()) manager->showLevelFailed();
+        if (RouteHost* manager = Manager()) manager->showLevelFailed();
         isLevelFailed = true;
     }
 
@@ -171,7 +171,7 @@ void PlayerController::AtStartStop(BusStop& stop) {
     }
     const int route = prefs.GetInt(keys::kRouteSelected);
     if (route == 0) {
-        if (GameManager* manager = Manager()) manager->ShowRouteSelection();
+        if (RouteHost* manager = Manager()) manager->ShowRouteSelection();
         SetActive(gamePlayCanvas, false);
     } else if (route == 1) {
         stop.GetTransform().GetChild(kPickMarker).GetGameObject().SetActive(false);
@@ -248,7 +248,7 @@ void PlayerController::FadeCameraOff() { SetAnimatorBool(animFadeCam, kIsTrue, f
 void PlayerController::PessengerSit() { sitPessenger = true; }
 
 void PlayerController::LevelCompleted() {
-    if (GameManager* manager = Manager()) manager->showlevelComplete();
+    if (RouteHost* manager = Manager()) manager->showlevelComplete();
 }
 
 void PlayerController::StartEngine() {
@@ -259,9 +259,9 @@ void PlayerController::EngineSpriteOn() { SetActive(EngineOffImage, true); }
 
 // The neighbours below are part of the scene contract; a bare bus (as in route-play fixtures)
 // simply skips what it lacks.
-GameManager* PlayerController::Manager() const {
+RouteHost* PlayerController::Manager() const {
     GameObject* holder = gamePlayCanvus.Get();
-    return holder ? holder->GetComponent<GameManager>() : nullptr;
+    return holder ? holder->GetComponent<RouteHost>() : nullptr;
 }
 
 VehicleController* PlayerController::Vehicle() const { return GetComponent<VehicleController>(); }

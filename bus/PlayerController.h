@@ -13,7 +13,7 @@ namespace citybus {
 class Animator;
 class BusStop;
 class Driver;
-class GameManager;
+class RouteHost;
 class Rigidbody;
 class VehicleController;
 
@@ -36,7 +36,7 @@ public:
     Ref<GameObject> gamePlayCanvas;             ///< the driving controls, hidden in cut-scenes
     Ref<GameObject> vehicleCam;                 ///< carries the VehicleCamera
     Ref<GameObject> fadeCam;                    ///< the cut-scene view
-    Ref<GameObject> gamePlayCanvus;             ///< carries the GameManager
+    Ref<GameObject> gamePlayCanvus;             ///< carries the route's manager (a RouteHost)
     Ref<GameObject> EngineOffImage;
 
     // Run-time state that neighbours read and write.
@@ -69,7 +69,7 @@ public:
 private:
     void AtStartStop(BusStop& stop);
     void AtEndStop(BusStop& stop);
-    GameManager* Manager() const;
+    RouteHost* Manager() const;
     VehicleController* Vehicle() const;
     Rigidbody* Body() const;
 

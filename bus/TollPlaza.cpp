@@ -1,6 +1,8 @@
 #include "bus/TollPlaza.h"
 
+#include "bus/RouteHost.h"
 #include "platform/Application.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Logger.h"
 #include "platform/PreferenceStore.h"
@@ -8,7 +10,6 @@
 #include "platform/animation/BarrierGraph.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "play/GameManager.h"
 #include "state/PrefKeys.h"
 
 namespace citybus {
@@ -41,7 +42,7 @@ void TollPlaza::OnTriggerEnter(Collider& other) {
             });
         Hold().rigidbody = entering.GetComponent<Rigidbody>();
         Hold().rigidbody->isKinematic = true;
-        gameManager->TollPlazaPanel->SetActive(true);
+        TollPanel().SetActive(true);
     } else if (entering.GetName() == kTrafficName) {
         Barrieranimator->SetEnabled(true);
         Barrieranimator->Play(BarrierGraph::kPassState);
@@ -67,7 +68,7 @@ void TollPlaza::PayTollPlaza() {
     // Paid: this plaza stops listening, so a press at the next plaza pays only there.
     Paytoll->RemoveListener(m_payListener);
     m_payListener = 0;
-    gameManager->TollPlazaPanel->SetActive(false);
+    TollPanel().SetActive(false);
     Hold().rigidbody->isKinematic = false;
     Barrieranimator->SetEnabled(true);
     Barrieranimator->SetTrigger(BarrierGraph::kUp);
@@ -75,11 +76,18 @@ void TollPlaza::PayTollPlaza() {
     StartCoroutine(DownBarrier(), "DownBarrier");
 }
 
+GameObject& TollPlaza::TollPanel() const {
+    GameObject* panel = gameManager->TollPanel();
+    CITYBUS_ASSERT(panel, "TollPlaza: the game manager has no toll payment panel");
+    return *panel;
+}
+
 void TollPlaza::ReleaseHold() {
     if (!m_payListener) return;
     Paytoll->RemoveListener(m_payListener);
     m_payListener = 0;
-    if (gameManager && gameManager->TollPlazaPanel) gameManager->TollPlazaPanel->SetActive(false);
+    if (gameManager)
+        if (GameObject* panel = gameManager->TollPanel()) panel->SetActive(false);
     if (Rigidbody* held = Hold().rigidbody.Get()) held->isKinematic = false;
     Hold().rigidbody = nullptr;
 }

@@ -10,8 +10,9 @@
 namespace citybus {
 
 class Animator;
+class GameObject;
 class BoxCollider;
-class GameManager;
+class RouteHost;
 class Rigidbody;
 
 /// The bus held by a toll plaza, one for all plazas of the process (an `Application` slot).
@@ -28,7 +29,7 @@ public:
     static constexpr float kBarrierDownDelay = 20.0f; ///< s from a payment to the barrier's fall
 
     // Scene contract.
-    Ref<GameManager> gameManager; ///< only its `TollPlazaPanel` is used
+    Ref<RouteHost> gameManager; ///< only its toll payment panel is used
     Ref<Button> Paytoll;          ///< the pay button on the toll payment panel
 
     // Run-time state.
@@ -46,6 +47,7 @@ public:
 private:
     Routine DownBarrier();
     TollPlazaHold& Hold() const;
+    GameObject& TollPanel() const; ///< asserts the manager has one
     void SetBarrierColliderEnabled(bool enabled);
 
     Ref<BoxCollider> m_barrierCollider; ///< the solid box on this object that closes the lane

@@ -108,8 +108,9 @@ private:
     bool m_destroyQueued = false;
 };
 
-/// Gives a concrete component its clone and type name: `class Timer : public ComponentOf<Timer>`.
-template <class T> class ComponentOf : public Component {
+/// Gives a concrete component its clone: `class Timer : public ComponentOf<Timer>`. `Base` is an
+/// abstract component the class implements, when it has one.
+template <class T, class Base = Component> class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bus/RouteHost.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -21,7 +22,7 @@ struct CityPaths;
 /// The driving scene's panels and the transitions of a route: the route board, pause and resume,
 /// failure, success with the payout, restart of the same city, and leaving for "MainMenu". Freezes
 /// the game at `ZeroTime` while a panel is open.
-class GameManager : public ComponentOf<GameManager> {
+class GameManager : public ComponentOf<GameManager, RouteHost> {
     CITYBUS_COMPONENT(GameManager)
 public:
     // Scene contract: the five main panels.
@@ -64,9 +65,10 @@ public:
     void showPause();
     void showLoading();
     void TimeScale(float value);
-    void ShowRouteSelection();
-    void showLevelFailed();
-    void showlevelComplete();
+    void ShowRouteSelection() override;
+    void showLevelFailed() override;
+    void showlevelComplete() override;
+    GameObject* TollPanel() const override { return TollPlazaPanel.Get(); }
     void OnClickPause();
     void OnClickResume();
     void OnClickRestart();

@@ -56,7 +56,7 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
     // On-screen controls read the steering scheme each time they are shown, and show its controls.
     GameObject& controls = scene.CreateObject("Controls", d);
     canvas.controls = &controls;
-    VehicleTouchControls& touch = controls.AddComponent<VehicleTouchControls>();
+    VehicleTouchControls& touch = controls.AddComponent<VehicleTouchControls>(keys::kController);
     Transform* c = &controls.GetTransform();
     touch.steerButtons = {
         &ui.MakeButton("SteerLeft", c, {110, 110}, {130, 130}, "<", "pedal").GetGameObject(),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/Pose.h"
+#include "platform/Pose.h"
 
 #include <LinearMath/btTransform.h>
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/RaycastWheel.h"
+#include "platform/RaycastWheel.h"
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/physics/Pose.h"
-#include "platform/physics/RaycastWheel.h"
+#include "platform/Pose.h"
+#include "platform/RaycastWheel.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/PhysicsCallbacks.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Pose.h"
+#include "platform/Pose.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "platform/SceneSystem.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/physics/RaycastWheel.h"
+#include "platform/RaycastWheel.h"
 
 #include <cstddef>
 #include <cstdint>

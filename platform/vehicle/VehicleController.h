@@ -2,7 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastWheel.h"
+#include "platform/RaycastWheel.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "platform/vehicle/VehicleTuning.h"
 

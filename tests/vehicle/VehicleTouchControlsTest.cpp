@@ -26,13 +26,13 @@ TEST_F(TouchControlsTest, EachEnableAppliesTheStoredControllerScheme) {
         {"-1 leaves them as they are", -1, {false, true}, {false, true}},
     };
     BuildEmpty();
-    VehicleTouchControls& controls = Spawn("Controls").AddComponent<VehicleTouchControls>();
+    VehicleTouchControls& controls = Spawn("Controls").AddComponent<VehicleTouchControls>(keys::kController);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh store per row, so "missing" really is missing.
         Application fresh(ApplicationOptions{1, false, true});
         fresh.GetSceneManager().Register("Drive", [&](Scene& scene) {
-            scene.CreateObject("Controls").AddComponent<VehicleTouchControls>().SetEnabled(false);
+            scene.CreateObject("Controls").AddComponent<VehicleTouchControls>(keys::kController).SetEnabled(false);
         });
         ASSERT_TRUE(fresh.LoadScene("Drive"));
         if (c.stored) fresh.GetPrefs().SetInt(keys::kController, *c.stored);
@@ -53,6 +53,7 @@ TEST_F(TouchControlsTest, OnlyTheSchemesSteeringControlsShowAndTheyFollowTheSett
     VehicleTouchControls* controls = nullptr;
     Build([&](Scene& s) {
         controls = &Add<VehicleTouchControls>(s, "Controls", nullptr);
+        controls->schemeKey = keys::kController;
         controls->steerButtons = {&Object(s, "SteerLeft", &controls->GetGameObject()),
                                   &Object(s, "SteerRight", &controls->GetGameObject())};
         controls->steeringWheel = &Object(s, "SteeringWheel", &controls->GetGameObject());

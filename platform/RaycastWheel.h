@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/physics/Pose.h"
+#include "platform/Pose.h"
 
 #include <glm/vec3.hpp>
 
