@@ -1,5 +1,6 @@
 #include "platform/gl/SceneDrawList.h"
 
+#include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/gl/PrimitiveMesh.h"
 #include "platform/render/Camera.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <utility>
@@ -20,6 +22,13 @@ namespace {
 /// before they are shaded.
 float FarSide(const MeshInstance& instance, float radius, const glm::vec3& eye) {
     return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(radius);
+}
+
+/// World to eye space for a camera at `pose`, as Camera::ViewMatrix.
+glm::mat4 ViewMatrix(const Pose& pose) {
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
 } // namespace
@@ -88,6 +97,7 @@ DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::shared_ptr<con
 
 void SceneDrawList::Collect(Scene& scene, int width, int height) {
     m_cameras.clear();
+    PoseHistory& poses = scene.GetSystem<PoseHistory>();
     for (DrawBatch& batch : m_batches)
         batch.instances.clear();
 
@@ -100,11 +110,13 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
                                    static_cast<int>(r.z * static_cast<float>(width) + 0.5f),
                                    static_cast<int>(r.w * static_cast<float>(height) + 0.5f));
         if (view.viewport.z <= 0 || view.viewport.w <= 0) continue;
-        view.view = camera->ViewMatrix();
+        // Drawn where the camera is between the last two steps, like the bodies it follows.
+        const Pose pose = poses.DrawnPose(camera->GetTransform());
+        view.view = ViewMatrix(pose);
         view.projection = camera->ProjectionMatrix();
         view.background = camera->backgroundColor;
-        view.position = camera->GetTransform().GetPosition();
-        view.forward = camera->GetTransform().Forward();
+        view.position = pose.position;
+        view.forward = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
         view.depth = camera->depth;
         m_cameras.push_back(view);
     }
@@ -117,7 +129,7 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         if (!renderer->IsEnabled()) continue;
         const Material* material = renderer->material.get();
         const glm::vec4 color = material ? material->color : glm::vec4(1.0f);
-        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        const glm::mat4 model = poses.DrawnMatrix(renderer->GetTransform());
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         if (renderer->model) {
             // Models carry their colours per vertex: no texture, whatever the material names.
