@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 
@@ -30,6 +31,7 @@ void Application::Step(float realFrameSeconds) {
         scene.RunPhase(Scene::Phase::FixedUpdate);
         scene.RunSystemsFixedStep(GameTime::kFixedDeltaTime);
         m_time.EndFixedStep();
+        if (PoseHistory* poses = scene.FindSystem<PoseHistory>()) poses->AfterFixedStep();
     }
 
     // 3. Input edges.

@@ -33,8 +33,9 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& texture
 GlSceneRenderer::~GlSceneRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
 
 bool GlSceneRenderer::Build(std::string& error) {
-    if (!m_textured.Build(true, m_settings.shadows, error)) return false;
-    if (!m_plain.Build(false, m_settings.shadows, error)) return false;
+    if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
+    if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
+    if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
     if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
@@ -61,10 +62,10 @@ void GlSceneRenderer::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_staging.data());
 }
 
-void GlSceneRenderer::DrawRange(PrimitiveType mesh, const VisibleInstances::Range& range) const {
+void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range) {
     if (range.count == 0) return;
-    m_meshes[MeshIndex(mesh)]->DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance),
-                                             range.count);
+    const GlMesh& mesh = batch.IsModel() ? m_models.For(batch.model) : *m_meshes[MeshIndex(batch.mesh)];
+    mesh.DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance), range.count);
 }
 
 void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
@@ -103,6 +104,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
         DrawCamera(list, i, shadowMatrix, width, height);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+    m_models.DropExpired();
 }
 
 void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {
@@ -112,7 +114,7 @@ void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& 
     for (std::size_t i = 0; i < list.Batches().size(); ++i) {
         // The light's view is not mirrored: outward faces wind counter-clockwise.
         glFrontFace(list.Batches()[i].mirrored ? GL_CW : GL_CCW);
-        DrawRange(list.Batches()[i].mesh, m_shadowCasters.Ranges()[i]);
+        DrawRange(list.Batches()[i], m_shadowCasters.Ranges()[i]);
     }
     m_shadowMap.End();
 }
@@ -160,8 +162,8 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
     for (std::size_t i = 0; i < list.Batches().size(); ++i) {
         const DrawBatch& batch = list.Batches()[i];
         if (batch.transparent != transparent || visible.Ranges()[i].count == 0) continue;
-        const bool plain = IsPlain(batch.texture);
-        const GlMeshProgram& program = plain ? m_plain : m_textured;
+        const bool plain = batch.IsModel() || IsPlain(batch.texture);
+        const GlMeshProgram& program = batch.IsModel() ? m_vertexColored : plain ? m_plain : m_textured;
         if (current != &program) {
             program.BeginView(list, view, shadowMatrix);
             current = &program;
@@ -174,7 +176,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
         // The view's Z flip mirrors the picture, so outward faces wind clockwise on screen;
         // a mirrored instance turns that round once more.
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        DrawRange(batch.mesh, visible.Ranges()[i]);
+        DrawRange(batch, visible.Ranges()[i]);
     }
     glFrontFace(GL_CCW);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gl/GlMesh.h"
 #include "platform/gl/GlMeshProgram.h"
+#include "platform/gl/GlModelCache.h"
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlShadowMap.h"
 #include "platform/gl/VisibleInstances.h"
@@ -50,17 +51,19 @@ private:
     void DrawSky(const SceneDrawList& list, const CameraView& view);
     void DrawBatches(const SceneDrawList& list, const CameraView& view, const VisibleInstances& visible,
                      const glm::mat4& shadowMatrix, bool transparent);
-    void DrawRange(PrimitiveType mesh, const VisibleInstances::Range& range) const;
+    void DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range);
 
     GlTextureCache* m_textures;
     Settings m_settings;
     GlMeshProgram m_textured;
-    GlMeshProgram m_plain; ///< for untextured materials: no texture lookup per pixel
+    GlMeshProgram m_plain;         ///< for untextured materials: no texture lookup per pixel
+    GlMeshProgram m_vertexColored; ///< for models: colour per vertex times the material's
     GlProgram m_shadowDepth;
     GlProgram m_sky;
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
     std::unique_ptr<GlMesh> m_dome;
+    GlModelCache m_models;
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;  ///< bytes
     std::vector<MeshInstance> m_staging; ///< this frame's visible instances of every view

@@ -1,6 +1,8 @@
 #include "platform/vehicle/VehicleCamera.h"
 
 #include "platform/Application.h"
+#include "platform/PoseHistory.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 
 #include <cmath>
@@ -18,8 +20,10 @@ float WrapAngle(float radians) { return std::remainder(radians, glm::two_pi<floa
 void VehicleCamera::LateUpdate() {
     GameObject* followed = target.Get();
     if (!followed) return;
-    const Transform& targetTransform = followed->GetTransform();
-    const glm::vec3 forward = targetTransform.Forward();
+    // The target as drawn this frame, between its last two physics steps: followed at its step
+    // poses, it would shake on screen whenever a frame falls between steps.
+    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(followed->GetTransform());
+    const glm::vec3 forward = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const float targetHeading =
         std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? std::atan2(forward.x, forward.z) : m_heading;
     const float seconds = GetApp().GetTime().GetDeltaTime();
@@ -29,7 +33,7 @@ void VehicleCamera::LateUpdate() {
         m_heading += WrapAngle(targetHeading - m_heading) * Ease(headingSharpness, seconds);
     m_heading = WrapAngle(m_heading);
 
-    const glm::vec3 pivot = targetTransform.GetPosition();
+    const glm::vec3 pivot = drawn.position;
     const glm::vec3 behind(std::sin(m_heading), 0.0f, std::cos(m_heading));
     const glm::vec3 wanted = pivot - behind * distance + glm::vec3(0.0f, height, 0.0f);
     Transform& own = GetTransform();
