@@ -1,7 +1,11 @@
 #include "platform/mesh/MeshCheck.h"
+#include "platform/mesh/MeshBuilder.h"
+#include "scenes/models/BuildingModel.h"
 #include "scenes/models/BusDesigns.h"
 #include "scenes/models/CarModel.h"
+#include "scenes/models/DepotModel.h"
 #include "scenes/models/PersonModel.h"
+#include "scenes/models/RoadModel.h"
 #include "scenes/models/StreetFurniture.h"
 
 #include <glm/common.hpp>
@@ -109,6 +113,74 @@ TEST(ModelBuilders, StreetFurnitureIsSolid) {
         ExpectSolid(model, name);
     for (const auto& [name, model] : BuildStreetFurniture(palette::kSnow).All())
         ExpectSolid(model, name + " (snow)");
+}
+
+} // namespace
+} // namespace citybus
+
+namespace citybus {
+namespace {
+
+// Road pieces are sheets on the ground with solid kerbs, pavements and furniture standing on
+// them: every face of the sheet looks up, nothing is degenerate, normals and colours are sound.
+void ExpectGroundPiece(const std::shared_ptr<const Model>& model, const std::string& what) {
+    ASSERT_TRUE(model) << what;
+    for (const Model::Lod& lod : model->lods) {
+        const MeshReport report = CheckMesh(*lod.mesh);
+        EXPECT_EQ(report.degenerate, 0u) << what << ": " << report.Describe();
+        EXPECT_EQ(report.badNormals, 0u) << what << ": " << report.Describe();
+        EXPECT_EQ(report.badColors, 0u) << what << ": " << report.Describe();
+        EXPECT_GE(report.signedVolume, 0.0f) << what << ": what stands on it is wound outwards";
+    }
+}
+
+TEST(ModelBuilders, RoadPiecesAreSoundGroundSheets) {
+    ExpectGroundPiece(StreetModel(180.0f, 12.0f, 4.0f), "street");
+    ExpectGroundPiece(JunctionModel(12.0f, 4.0f), "junction");
+    ExpectGroundPiece(DepotYardModel(), "depot yard");
+    const MeshReport bay = CheckMesh(*BusBayModel(16.0f)->lods[0].mesh);
+    EXPECT_TRUE(bay.GroundSheet()) << bay.Describe();
+    const MeshReport verge = CheckMesh(*VergeModel(100.0f, 80.0f, palette::kSnow.verge)->lods[0].mesh);
+    EXPECT_TRUE(verge.GroundSheet()) << verge.Describe();
+}
+
+TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
+    for (District district : {District::Centre, District::Shops, District::Houses})
+        for (int detail = 0; detail < 2; ++detail)
+            for (unsigned seed = 1; seed < 6; ++seed) {
+                MeshBuilder body, snow;
+                BuildingLot lot;
+                lot.district = district;
+                lot.seed = seed;
+                lot.width = 16.0f + 4.0f * static_cast<float>(seed);
+                lot.yaw = 90.0f * static_cast<float>(seed);
+                const float height = AppendBuilding(body, &snow, lot, detail);
+                EXPECT_GT(height, 4.0f);
+                const MeshReport built = CheckMesh(body.Take("building"));
+                EXPECT_TRUE(built.Solid()) << static_cast<int>(district) << "/" << detail << "/" << seed << ": "
+                                           << built.Describe();
+                const MeshReport roof = CheckMesh(snow.Take("snow"));
+                EXPECT_TRUE(roof.Solid()) << "roof snow: " << roof.Describe();
+            }
+    const MeshReport depot = CheckMesh(*DepotBuildingsModel()->lods[0].mesh);
+    EXPECT_TRUE(depot.Solid()) << depot.Describe();
+}
+
+TEST(ModelBuilders, NeighbouringBuildingsDiffer) {
+    std::set<std::size_t> shapes;
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        MeshBuilder body;
+        BuildingLot lot;
+        lot.seed = seed * 31u + 7u;
+        AppendBuilding(body, nullptr, lot, 0);
+        const Mesh mesh = body.Take("b");
+        std::size_t colours = 0;
+        for (const ModelVertex& v : mesh.vertices)
+            colours = colours * 31u + static_cast<std::size_t>(v.color.r * 255.0f) * 7u +
+                      static_cast<std::size_t>(v.color.g * 255.0f);
+        shapes.insert(colours ^ mesh.vertices.size());
+    }
+    EXPECT_GE(shapes.size(), 5u) << "seeds pick colours and details";
 }
 
 } // namespace
