@@ -36,6 +36,13 @@ PoseHistory::Record& PoseHistory::RecordFor(const Transform& transform) {
     return record;
 }
 
+void PoseHistory::BeforeFixedSteps() {
+    for (auto& [key, record] : m_records) {
+        const Transform* transform = record.transform.Get();
+        if (transform && transform->ChainStamp() != record.stamp) record.movedOutside = true;
+    }
+}
+
 void PoseHistory::AfterFixedStep() {
     const std::int64_t frame = m_scene->GetApp().GetTime().GetFrameCount();
     for (auto it = m_records.begin(); it != m_records.end();) {

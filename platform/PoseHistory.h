@@ -24,7 +24,9 @@ class PoseHistory : public SceneSystem {
 public:
     explicit PoseHistory(Scene& scene);
 
-    /// The application calls this at the end of every fixed step, after the physics.
+    /// The application calls these before a frame's fixed steps (what moved since then moved
+    /// outside them) and at the end of every fixed step, after the physics.
+    void BeforeFixedSteps();
     void AfterFixedStep();
 
     /// The world matrix to draw `transform` with this frame; exactly `LocalToWorld()` at a step.

@@ -68,13 +68,30 @@ void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::
     mesh.DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance), range.count);
 }
 
-void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
+bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock) {
+    if (m_settings.insetSeconds <= 0.0) return true;
+    if (m_insets.size() <= index) m_insets.resize(index + 1);
+    if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>();
+    const Inset& inset = *m_insets[index];
+    return !inset.drawn || inset.viewport != view.viewport ||
+           clock - inset.drawnAt >= m_settings.insetSeconds;
+}
+
+bool GlSceneRenderer::InsetDue(double clock) const {
+    return std::any_of(m_insets.begin(), m_insets.end(), [&](const std::unique_ptr<Inset>& inset) {
+        return inset && inset->stale && clock - inset->drawnAt >= m_settings.insetSeconds;
+    });
+}
+
+void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, double clock) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    const glm::ivec4 window(0, 0, width, height);
     // Clearing costs a pass over every pixel in software: only where no camera will draw.
-    const bool covered =
-        std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                    [&](const CameraView& view) { return view.viewport == glm::ivec4(0, 0, width, height); });
+    const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
+                                     [&](const CameraView& view) { return view.viewport == window; });
     if (!covered) {
         glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
         glDepthMask(GL_TRUE);
@@ -82,15 +99,19 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
     }
     if (list.Cameras().empty()) return;
 
-    // Every view's visible instances go up in one upload.
+    // Every view drawn this frame has its visible instances go up in one upload; an inset kept
+    // from an earlier frame needs none.
     m_staging.clear();
     const CameraView* main = list.MainCamera();
     const bool shadows = m_settings.shadows && main;
     const glm::mat4 light = shadows ? m_shadowMap.LightViewProjection(*main) : glm::mat4(1.0f);
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
+    std::vector<bool> drawNow(list.Cameras().size(), true);
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const CameraView& view = list.Cameras()[i];
+        if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
+        if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
         m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
@@ -99,9 +120,34 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
     Upload();
 
     if (shadows) DrawShadowMap(list, light);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     const glm::mat4 shadowMatrix = shadows ? GlShadowMap::TextureMatrix(light) : glm::mat4(0.0f);
-    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
-        DrawCamera(list, i, shadowMatrix, width, height);
+    std::string error;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
+        const glm::ivec4 vp = list.Cameras()[i].viewport;
+        if (vp == window || m_settings.insetSeconds <= 0.0) {
+            DrawCamera(list, i, shadowMatrix, vp, vp == window);
+            continue;
+        }
+        Inset& inset = *m_insets[i];
+        if (drawNow[i]) {
+            if (!inset.picture.Resize(vp.z, vp.w, error)) {
+                // No off-screen buffer: drawn in place every frame.
+                DrawCamera(list, i, shadowMatrix, vp, false);
+                continue;
+            }
+            inset.picture.Bind();
+            DrawCamera(list, i, shadowMatrix, glm::ivec4(0, 0, vp.z, vp.w), true);
+            inset.viewport = vp;
+            inset.drawnAt = clock;
+            inset.drawn = true;
+            inset.stale = false;
+        } else {
+            inset.stale = true;
+        }
+        inset.picture.DrawInto(static_cast<GLuint>(target), vp.x, vp.y, vp.z, vp.w);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     m_models.DropExpired();
@@ -120,12 +166,11 @@ void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& 
 }
 
 void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
-                                 int width, int height) {
+                                 const glm::ivec4& vp, bool whole) {
     const CameraView& view = list.Cameras()[camera];
-    const glm::ivec4 vp = view.viewport;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    // A scissored clear is a slow path in software; a camera filling the window needs none.
-    if (vp == glm::ivec4(0, 0, width, height)) {
+    // A scissored clear is a slow path in software; a camera filling the target needs none.
+    if (whole) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);

@@ -149,6 +149,8 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
         if (!renderer->GetTransform().IsChildOf(bus->GetTransform()) && &renderer->GetGameObject() != bus)
             renderer->SetEnabled(false);
+    for (int i = 0; i < 12; ++i) // the minimap's picture, redrawn ten times a second, catches up
+        loop.RunFrame(kFrame);
     const auto capture = [&] {
         loop.CaptureNextFrame();
         loop.RunFrame(kFrame);

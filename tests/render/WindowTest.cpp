@@ -242,6 +242,51 @@ TEST_F(WindowTest, MovingBodiesDrawTheLastStepAtStepsAndMoveEveryFrameBetween) {
         EXPECT_TRUE(Capture().pixels == first.pixels) << "frame " << frame;
 }
 
+/// Slides its object along +X every frame.
+class Slide : public ComponentOf<Slide> {
+    CITYBUS_COMPONENT(Slide)
+public:
+    void Update() override {
+        GetTransform().SetPosition(GetTransform().GetPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
+    }
+};
+
+// The minimap's view is drawn ten times a second and kept as a picture between; once its camera
+// stops, the picture catches up and the still frame is not drawn again.
+TEST_F(WindowTest, AnInsetViewIsRedrawnTenTimesASecondAndCatchesUpWhenStill) {
+    Slide& slide = scene().FindByPath("Minimap Camera")->AddComponent<Slide>();
+    // The minimap's rectangle: x 0.78..0.98, y 0.03..0.33 of the window from the lower left.
+    const auto inset = [](const RgbaImage& image) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 720 - 230; y < 720 - 30; ++y)
+            for (int x = 1010; x < 1250; ++x) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                pixels.insert(pixels.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                             static_cast<std::uint8_t>(b)});
+            }
+        return pixels;
+    };
+    Frames(1);
+    std::vector<std::uint8_t> last = inset(Capture());
+    int changes = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::vector<std::uint8_t> now = inset(Capture());
+        changes += now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_GE(changes, 4) << "half a second of a moving minimap";
+    EXPECT_LE(changes, 6);
+
+    slide.SetEnabled(false);
+    Frames(1); // the camera's last move shows in the main view's frame ...
+    int drawn = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        drawn += loop->LastFrameDrew() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 1) << "... the minimap once more when due, then nothing";
+}
+
 TEST_F(WindowTest, ClickOnTheButtonReachesItsOperationAndOnlyThere) {
     using L = RenderFixtureLayout;
     auto* counter = scene().FindObjectOfType<PlayCounter>();
