@@ -23,10 +23,22 @@ void BuildGamePlayScene(benchmark::State& state) {
     const auto content = Content();
     Application app(ApplicationOptions{1, false, false});
     RegisterGameScenes(app.GetSceneManager(), *content);
-    for (auto _ : state) app.LoadScene("GamePlay");
+    for (auto _ : state)
+        app.LoadScene("GamePlay");
     state.counters["objects"] = static_cast<double>(app.GetScene().ObjectCount());
 }
 BENCHMARK(BuildGamePlayScene)->Unit(benchmark::kMillisecond);
+
+// The first build in a process also makes every model (later builds share them).
+void BuildGamePlaySceneFirstTime(benchmark::State& state) {
+    const auto content = Content();
+    for (auto _ : state) {
+        Application app(ApplicationOptions{1, false, false});
+        RegisterGameScenes(app.GetSceneManager(), *content);
+        app.LoadScene("GamePlay");
+    }
+}
+BENCHMARK(BuildGamePlaySceneFirstTime)->Unit(benchmark::kMillisecond);
 
 // Mid-route: the autopilot has boarded and is driving route 3 of city 1; one frame of 1/60 s.
 void FrameMidRoute(benchmark::State& state) {

@@ -46,7 +46,7 @@ BuildingLot LotOf(const LotLayout& lot, const WorldLayout& layout, unsigned seed
 /// One block's buildings and trees as a few shared meshes: the buildings near and far, the tree
 /// crowns and roof snow of each theme.
 struct BlockMeshes {
-    MeshBuilder near, far, forest, snow;
+    MeshBuilder near, far, forest, snow, forestFar, snowFar;
 };
 
 } // namespace
@@ -105,12 +105,13 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         const glm::vec3 origin = layout.blocks[static_cast<std::size_t>(entry.block)].centre;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
         const glm::vec3 base = entry.centre - glm::vec3(0, entry.size.y * 0.5f, 0);
-        for (MeshBuilder* b : {&block.near, &block.far, &block.forest, &block.snow})
+        for (MeshBuilder* b :
+             {&block.near, &block.far, &block.forest, &block.snow, &block.forestFar, &block.snowFar})
             b->PushTransform(local);
         if (!entry.tree) {
             const BuildingLot built = LotOf(entry, layout, static_cast<unsigned>(lot) * 31u + 7u);
             const float height = AppendBuilding(block.near, &block.snow, built, 0);
-            AppendBuilding(block.far, nullptr, built, 1);
+            AppendBuilding(block.far, &block.snowFar, built, 1);
             // The collider stands where the building does, as tall as it is drawn.
             GameObject& solid = scene.CreateObject("Building" + index, &buildings.GetTransform());
             solid.GetTransform().SetPosition(base);
@@ -130,13 +131,20 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
             block.snow.PushTransform(at);
             AppendTree(block.snow, palette::kSnow, kind, false, true);
             block.snow.PopTransform();
+            block.forestFar.PushTransform(at);
+            AppendTree(block.forestFar, palette::kForest, kind, false, true, true);
+            block.forestFar.PopTransform();
+            block.snowFar.PushTransform(at);
+            AppendTree(block.snowFar, palette::kSnow, kind, false, true, true);
+            block.snowFar.PopTransform();
             GameObject& trunk = scene.CreateObject("Trunk" + index, &buildings.GetTransform());
             trunk.GetTransform().SetPosition(base);
             BoxCollider& box = trunk.AddComponent<BoxCollider>();
             box.size = {0.6f, 4.0f, 0.6f};
             box.center = {0, 2.0f, 0};
         }
-        for (MeshBuilder* b : {&block.near, &block.far, &block.forest, &block.snow})
+        for (MeshBuilder* b :
+             {&block.near, &block.far, &block.forest, &block.snow, &block.forestFar, &block.snowFar})
             b->PopTransform();
         ++lot;
     }
@@ -151,11 +159,14 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         auto far = Share(blocks[b].far, name + "-far", &occlusion);
         ModelObject(scene, name, buildings.GetTransform(), at,
                     MakeModel(name, {{near, kBlockDetail}, {far, 1e9f}}));
+        ModelObject(scene, name + "Crowns", world.forestGroup->GetTransform(), at,
+                    MakeModel(name + "-crowns",
+                              {{Share(blocks[b].forest, name + "-crowns", &occlusion), kBlockDetail},
+                               {Share(blocks[b].forestFar, name + "-crowns-far", &occlusion), 1e9f}}));
         ModelObject(
-            scene, name + "Crowns", world.forestGroup->GetTransform(), at,
-            MakeModel(name + "-crowns", {{Share(blocks[b].forest, name + "-crowns", &occlusion), 1e9f}}));
-        ModelObject(scene, name + "Snow", world.snowGroup->GetTransform(), at,
-                    MakeModel(name + "-snow", {{Share(blocks[b].snow, name + "-snow", &occlusion), 1e9f}}));
+            scene, name + "Snow", world.snowGroup->GetTransform(), at,
+            MakeModel(name + "-snow", {{Share(blocks[b].snow, name + "-snow", &occlusion), kBlockDetail},
+                                       {Share(blocks[b].snowFar, name + "-snow-far", &occlusion), 1e9f}}));
     }
     return world;
 }

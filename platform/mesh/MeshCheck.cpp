@@ -43,11 +43,31 @@ MeshReport CheckMesh(const Mesh& mesh, float weld) {
     if (mesh.indices.size() % 3 != 0) ++report.badIndices;
     report.triangles = mesh.indices.size() / 3;
 
-    std::map<Key, std::uint32_t> corners;
+    // Corners within `weld` of each other are one, even across a cell boundary of the grid.
+    std::map<Key, std::vector<std::uint32_t>> cells;
+    std::vector<glm::vec3> cornerAt;
     std::vector<std::uint32_t> corner(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i)
-        corner[i] = corners.emplace(Quantise(v[i].position, weld), static_cast<std::uint32_t>(corners.size()))
-                        .first->second;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const glm::vec3& p = v[i].position;
+        const auto [cx, cy, cz] = Quantise(p, weld);
+        std::uint32_t found = static_cast<std::uint32_t>(cornerAt.size());
+        for (std::int64_t dx = -1; dx <= 1 && found == cornerAt.size(); ++dx)
+            for (std::int64_t dy = -1; dy <= 1 && found == cornerAt.size(); ++dy)
+                for (std::int64_t dz = -1; dz <= 1 && found == cornerAt.size(); ++dz) {
+                    auto cell = cells.find({cx + dx, cy + dy, cz + dz});
+                    if (cell == cells.end()) continue;
+                    for (std::uint32_t c : cell->second)
+                        if (glm::length(cornerAt[c] - p) <= weld) {
+                            found = c;
+                            break;
+                        }
+                }
+        if (found == cornerAt.size()) {
+            cornerAt.push_back(p);
+            cells[{cx, cy, cz}].push_back(found);
+        }
+        corner[i] = found;
+    }
     for (const ModelVertex& vertex : v) {
         const glm::vec4& c = vertex.color;
         bool ok = c.a > 0.0f;

@@ -295,8 +295,8 @@ std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, BusModels& ou
     auto seat = [&](float x, float z, const glm::vec3& color) {
         PaintBox(b, palette::kMetal, {x, (floor + seatTop - 0.1f) * 0.5f, z},
                  {0.1f, seatTop - 0.1f - floor, 0.1f});
-        PaintBox(b, color, {x, seatTop - 0.05f, z}, {0.46f, 0.1f, 0.46f}, 0.03f);
-        PaintBox(b, color, {x, seatTop + 0.3f, z - 0.22f}, {0.46f, 0.6f, 0.08f}, 0.03f);
+        PaintBox(b, color, {x, seatTop - 0.05f, z}, {0.46f, 0.1f, 0.46f});
+        PaintBox(b, color, {x, seatTop + 0.3f, z - 0.22f}, {0.46f, 0.6f, 0.08f});
     };
     seat(seatX, seatZ, palette::kDashboard * 1.6f);
     out.driverSeat = {seatX, seatTop, seatZ};
@@ -366,7 +366,8 @@ BusModels BuildBusModels(const BusDesign& design) {
     out.floor = design.bands.front().bottom >= 1.45f ? 1.0f : 0.42f; // a coach's raised floor
     out.body =
         MakeModel(design.name, {{BodyMesh(f, 0), 35.0f}, {BodyMesh(f, 1), 120.0f}, {BodyMesh(f, 2), 1e9f}});
-    out.cabin = MakeModel(design.name + "-cabin", {{CabinMesh(f, out.floor, out), 16.0f}});
+    // Only a camera in or at the bus sees the cabin through the tinted glass.
+    out.cabin = MakeModel(design.name + "-cabin", {{CabinMesh(f, out.floor, out), 7.0f}});
     const float doorX = f.Side() + 0.06f;
     out.frontDoorCentre = {doorX, design.skirt + 0.04f, f.front - design.frontDoor};
     out.frontDoorLeaf = DoorLeafModel(f, design.name + "-door");

@@ -35,7 +35,7 @@ PersonModels BuildPersonModels(const PersonStyle& style, const std::string& name
     const float waist = style.coat ? 0.72f * s : 0.86f * s;
     PaintBox(b, style.legs, {0, hip - 0.02f * s, 0}, {0.36f * s, 0.16f * s, 0.22f * s});
     PaintBox(b, style.top, {0, (waist + shoulder + 0.06f * s) * 0.5f, 0},
-             {0.42f * s, shoulder + 0.06f * s - waist, 0.24f * s}, 0.04f * s);
+             {0.42f * s, shoulder + 0.06f * s - waist, 0.24f * s});
     if (style.uniform) {
         PaintBox(b, palette::kSignWhite, {0, shoulder - 0.08f * s, 0.115f * s},
                  {0.12f * s, 0.1f * s, 0.03f * s});
@@ -55,7 +55,7 @@ PersonModels BuildPersonModels(const PersonStyle& style, const std::string& name
         PaintCylinder(b, style.top, {0, 1.74f * s, 0}, 0.12f * s, 0.07f * s, 1, 8);
         PaintBox(b, palette::kDisplay, {0, 1.71f * s, 0.12f * s}, {0.2f * s, 0.025f * s, 0.1f * s});
     } else {
-        PaintBox(b, style.hair, {0, 1.71f * s, -0.015f * s}, {0.235f * s, 0.11f * s, 0.235f * s}, 0.04f * s);
+        PaintBox(b, style.hair, {0, 1.71f * s, -0.015f * s}, {0.235f * s, 0.11f * s, 0.235f * s});
         const float back = style.hairStyle == 1 ? 0.32f * s : 0.14f * s;
         PaintBox(b, style.hair, {0, 1.72f * s - back * 0.5f, -0.085f * s}, {0.225f * s, back, 0.07f * s});
     }

@@ -46,6 +46,14 @@ std::shared_ptr<const Model> StreetModel(float length, float roadWidth, float pa
     auto build = [&](bool detail) {
         MeshBuilder b;
         Sheet(b, palette::kAsphalt, -road, -half, road, half, kAsphaltY);
+        if (!detail) {
+            // Far away: the asphalt, a centre line and the pavements.
+            Sheet(b, palette::kPaint * 0.85f, -0.08f, -half, 0.08f, half, kPaintY);
+            for (float sign : {-1.0f, 1.0f})
+                PaintBox(b, palette::kPavement, {sign * (road + pavement * 0.5f), kKerbHeight * 0.5f, 0},
+                         {pavement, kKerbHeight, length});
+            return Share(b, "street-far");
+        }
         // Edge lines, and the centre line dashed 3 m in 9 m.
         Sheet(b, palette::kPaint, -road + 0.3f, -half + 6.0f, -road + 0.45f, half - 6.0f, kPaintY);
         Sheet(b, palette::kPaint, road - 0.45f, -half + 6.0f, road - 0.3f, half - 6.0f, kPaintY);
@@ -72,9 +80,9 @@ std::shared_ptr<const Model> StreetModel(float length, float roadWidth, float pa
             Pavement(b, sign * (road + pavement * 0.5f), pavement, -half, half);
         if (detail) {
             // Lamps every 30 m on both pavements, staggered; a bench now and then.
-            for (float z = -half + 12.0f; z < half - 10.0f; z += 30.0f)
+            for (float z = -half + 12.0f; z < half - 10.0f; z += 40.0f)
                 for (float sign : {-1.0f, 1.0f}) {
-                    const float at = sign > 0 ? z : z + 15.0f;
+                    const float at = sign > 0 ? z : z + 20.0f;
                     glm::mat4 place =
                         glm::translate(glm::mat4(1.0f), glm::vec3(sign * (road + 0.6f), kKerbHeight, at));
                     if (sign > 0) place = glm::rotate(place, 3.14159265f, glm::vec3(0, 1, 0));
@@ -99,7 +107,7 @@ std::shared_ptr<const Model> StreetModel(float length, float roadWidth, float pa
         occlusion.betweenParts = false;
         return Share(b, detail ? "street" : "street-far", &occlusion);
     };
-    return MakeModel("street", {{build(true), 160.0f}, {build(false), 1e9f}});
+    return MakeModel("street", {{build(true), 130.0f}, {build(false), 1e9f}});
 }
 
 std::shared_ptr<const Model> JunctionModel(float roadWidth, float pavement) {

@@ -18,8 +18,7 @@ std::shared_ptr<const Model> One(MeshBuilder& b, const std::string& name, float 
 } // namespace
 
 void AppendLamp(MeshBuilder& b) {
-    PaintBox(b, palette::kPole, {0, 0.15f, 0}, {0.3f, 0.3f, 0.3f});
-    PaintBox(b, palette::kPole, {0, 3.2f, 0}, {0.13f, 6.0f, 0.13f});
+    PaintBox(b, palette::kPole, {0, 3.1f, 0}, {0.14f, 6.2f, 0.14f});
     PaintBox(b, palette::kPole, {0.8f, 6.15f, 0}, {1.7f, 0.1f, 0.1f});
     PaintBox(b, palette::kPole, {1.55f, 6.08f, 0}, {0.62f, 0.14f, 0.3f});
     PaintBox(b, palette::kLampGlow, {1.55f, 5.99f, 0}, {0.5f, 0.05f, 0.22f});
@@ -33,22 +32,23 @@ void AppendTrafficLight(MeshBuilder& b) {
         PaintBox(b, lamps[i] * (i == 2 ? 1.0f : 0.55f), {0, 3.85f - 0.29f * i, 0.19f}, {0.2f, 0.2f, 0.04f});
 }
 
-void AppendTree(MeshBuilder& b, const palette::Theme& theme, int kind, bool trunk, bool crown) {
+void AppendTree(MeshBuilder& b, const palette::Theme& theme, int kind, bool trunk, bool crown, bool simple) {
     const glm::vec3 leaves = theme.leaves[kind % 3];
     if (trunk) PaintCylinder(b, palette::kBark, {0, 1.4f, 0}, 0.18f, 2.8f, 1, 5);
     if (!crown) return;
     Lathe lathe;
-    lathe.segments = 7;
+    lathe.segments = simple ? 4 : 7;
     lathe.smoothAround = false;
     lathe.startAngle = 20.0f * kind;
     if (kind == 1 || theme.snow) {
         // A fir: two stacked cones, a cap of snow on each in winter.
-        for (int tier = 0; tier < 2; ++tier) {
-            const float base = 2.2f + 1.7f * tier, r = 1.9f - 0.55f * tier, top = base + 2.6f - 0.3f * tier;
+        for (int tier = simple ? 1 : 0; tier < 2; ++tier) {
+            const float base = simple ? 2.2f : 2.2f + 1.7f * tier, r = simple ? 1.8f : 1.9f - 0.55f * tier;
+            const float top = simple ? 6.2f : base + 2.6f - 0.3f * tier;
             b.SetColor(leaves);
             lathe.profile = {{r, base}, {0.0f, top}};
             AddLathe(b, lathe);
-            if (theme.snow) {
+            if (theme.snow && !simple) {
                 b.SetColor(theme.roofSnow);
                 const float capBase = base + (top - base) * 0.45f;
                 lathe.profile = {{r * 0.58f, capBase}, {0.0f, top + 0.05f}};
@@ -60,7 +60,11 @@ void AppendTree(MeshBuilder& b, const palette::Theme& theme, int kind, bool trun
     // A broadleaf: a faceted ball.
     b.SetColor(leaves);
     const float s = kind == 2 ? 1.2f : 1.0f;
-    lathe.profile = {{0.0f, 2.3f}, {1.4f * s, 2.9f}, {2.0f * s, 4.0f}, {1.6f * s, 5.1f}, {0.0f, 5.8f * s}};
+    if (simple)
+        lathe.profile = {{0.0f, 2.3f}, {2.0f * s, 4.0f}, {0.0f, 5.8f * s}};
+    else
+        lathe.profile = {
+            {0.0f, 2.3f}, {1.4f * s, 2.9f}, {2.0f * s, 4.0f}, {1.6f * s, 5.1f}, {0.0f, 5.8f * s}};
     AddLathe(b, lathe);
 }
 

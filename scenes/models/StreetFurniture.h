@@ -32,8 +32,9 @@ struct StreetFurniture {
 StreetFurniture BuildStreetFurniture(const palette::Theme& theme);
 
 /// Appends the given tree (0..2) of a theme at the builder's transform: the trunk, and when
-/// `crown`, its crown (snow-capped in the snow theme).
-void AppendTree(MeshBuilder& builder, const palette::Theme& theme, int kind, bool trunk, bool crown);
+/// `crown`, its crown (snow-capped in the snow theme); `simple` for far away: fewer facets, one tier.
+void AppendTree(MeshBuilder& builder, const palette::Theme& theme, int kind, bool trunk, bool crown,
+                bool simple = false);
 /// Appends a street lamp or a traffic light at the builder's transform (cheap enough to merge).
 void AppendLamp(MeshBuilder& builder);
 void AppendTrafficLight(MeshBuilder& builder);
