@@ -43,7 +43,7 @@ trap 'rm -rf "$work"' EXIT
 run_suite() {
     local preset="$1"
     shift
-    local xml="$work/$preset.xml" rc=0
+    local xml="$work/$preset.xml" rc=0 started=$SECONDS
     citybus_log "ctest --preset $preset -j $jobs $*"
     (cd "$CITYBUS_ROOT" && ctest --preset "$preset" -j "$jobs" --no-tests=error -Q \
         --output-junit "$xml" "$@") </dev/null || rc=$?
@@ -55,7 +55,7 @@ run_suite() {
     local line
     while IFS= read -r line; do
         case "$line" in
-        RESULT*) results+=("$preset: ${line#RESULT }") ;;
+        RESULT*) results+=("$preset: ${line#RESULT } ($((SECONDS - started)) s)") ;;
         FAILED*) failures+=("$preset: ${line#FAILED }") ;;
         *) printf '%s\n' "$line" ;;
         esac
@@ -63,23 +63,29 @@ run_suite() {
     if [[ $rc -ne 0 ]]; then status=1; fi
 }
 
-if [[ $quick -eq 1 ]]; then
-    if citybus_build release; then
-        run_suite release -L 'unit|scene'
+# build PRESET [TARGETS...]: citybus_build, timed in the summary.
+build() {
+    local started=$SECONDS
+    if citybus_build "$@"; then
+        results+=("$1: built in $((SECONDS - started)) s")
     else
-        results+=("release: build failed"); status=1
+        results+=("$1: build failed")
+        status=1
+        return 1
+    fi
+}
+
+if [[ $quick -eq 1 ]]; then
+    if build release; then
+        run_suite release -L 'unit|scene'
     fi
 else
     # Release: the game, the window tests and the benchmarks; the window tests run here, once.
-    if citybus_build release citybus_window_suite citybus_benches; then
+    if build release citybus_window_suite citybus_benches; then
         run_suite release -L window
-    else
-        results+=("release: build failed"); status=1
     fi
-    if citybus_build asan; then
+    if build asan; then
         run_suite asan -LE window
-    else
-        results+=("asan: build failed"); status=1
     fi
 fi
 
@@ -89,5 +95,5 @@ if [[ ${#failures[@]} -gt 0 ]]; then
     echo "failed tests:"
     printf '  %s\n' "${failures[@]}"
 fi
-if [[ $status -eq 0 ]]; then echo "summary: all passed"; else echo "summary: FAILED"; fi
+if [[ $status -eq 0 ]]; then echo "summary: all passed in $SECONDS s"; else echo "summary: FAILED after $SECONDS s"; fi
 exit "$status"

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace citybus::test {
@@ -104,8 +104,21 @@ struct Include {
     bool quoted = false;
 };
 
+/// The target of an include directive on `line` and whether it is quoted; empty when there is none.
+std::pair<std::string, bool> IncludeOn(const std::string& line) {
+    std::size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return {};
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+    i = line.find_first_not_of(" \t", i + 7);
+    if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return {};
+    const char close = line[i] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, i + 1);
+    if (end == std::string::npos) return {};
+    return {line.substr(i + 1, end - i - 1), close == '"'};
+}
+
 std::vector<Include> ReadIncludes(const fs::path& root) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*(["<])([^">]+)[">])re");
     std::vector<Include> found;
     for (const char* top : {"app", "ads", "bus", "hud", "menu", "platform", "play", "scenes", "state"}) {
         if (!fs::exists(root / top)) continue;
@@ -117,9 +130,9 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
             int number = 0;
             while (std::getline(in, text)) {
                 ++number;
-                std::smatch m;
-                if (std::regex_search(text, m, kInclude))
-                    found.push_back({fs::relative(entry.path(), root).generic_string(), number, m[2], m[1] == "\""});
+                auto [target, quoted] = IncludeOn(text);
+                if (!target.empty())
+                    found.push_back({fs::relative(entry.path(), root).generic_string(), number, target, quoted});
             }
         }
     }
