@@ -285,12 +285,41 @@ std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, BusModels& ou
     const float seatX = -side + 0.75f;
     const float seatTop = floor + 0.48f;
     const float seatZ = dashZ - 1.05f;
-    glm::mat4 wheel = glm::translate(glm::mat4(1.0f), glm::vec3(seatX, dashTop + 0.12f, dashZ - 0.4f));
-    wheel = glm::rotate(wheel, glm::radians(-35.0f), glm::vec3(1, 0, 0));
+    // The wheel: a rim of eight short bars round a hub, tilted towards the driver.
+    glm::mat4 wheel = glm::translate(glm::mat4(1.0f), glm::vec3(seatX, dashTop - 0.02f, dashZ - 0.42f));
+    wheel = glm::rotate(wheel, glm::radians(-25.0f), glm::vec3(1, 0, 0));
     b.PushTransform(wheel);
-    PaintCylinder(b, palette::kDashboard, glm::vec3(0.0f), 0.24f, 0.04f, 1, 10);
-    PaintCylinder(b, palette::kMetal, glm::vec3(0.0f), 0.07f, 0.07f, 1, 6);
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(22.5f + 45.0f * static_cast<float>(k));
+        b.PushTransform(
+            glm::rotate(glm::translate(glm::mat4(1.0f), {0.2f * std::cos(a), 0, 0.2f * std::sin(a)}), -a,
+                        glm::vec3(0, 1, 0)));
+        PaintBox(b, palette::kDashboard, glm::vec3(0.0f), {0.04f, 0.04f, 0.17f});
+        b.PopTransform();
+    }
+    PaintBox(b, palette::kDashboard, glm::vec3(0.0f), {0.4f, 0.03f, 0.04f});
+    PaintCylinder(b, palette::kMetal, glm::vec3(0.0f), 0.06f, 0.06f, 1, 6);
     b.PopTransform();
+    // Inside the glass: pillars between the windows and round the windscreen, so the cockpit has a frame.
+    for (const WindowBand& band : f.d.bands) {
+        const float bandFront = std::min(f.NoseZ(band.top), f.NoseZ(band.bottom)) - 0.2f;
+        const float bandRear = std::max(f.TailZ(band.top), f.TailZ(band.bottom)) + 0.2f;
+        const int count = std::max(1, static_cast<int>((bandFront - bandRear) / band.pillarSpacing));
+        for (int p = 0; p <= count; ++p) {
+            const float z = bandRear + (bandFront - bandRear) * static_cast<float>(p) / count;
+            for (float sign : {-1.0f, 1.0f}) {
+                if (sign > 0 && NearDoor(f, z)) continue;
+                PaintBox(b, palette::kCabin * 0.8f,
+                         {sign * (side - 0.12f), (band.bottom + band.top) * 0.5f, z},
+                         {0.08f, band.top - band.bottom, 0.12f});
+            }
+        }
+    }
+    const float pillarTop = f.d.bands.back().top;
+    for (float sign : {-1.0f, 1.0f})
+        PaintBox(b, palette::kCabin * 0.7f,
+                 {sign * (side - 0.16f), (dashTop + pillarTop) * 0.5f, f.NoseZ(pillarTop) - 0.2f},
+                 {0.14f, pillarTop - dashTop, 0.14f});
     PaintBox(b, palette::kDashboard, {seatX, dashTop - 0.05f, dashZ - 0.3f}, {0.08f, 0.08f, 0.3f});
     auto seat = [&](float x, float z, const glm::vec3& color) {
         PaintBox(b, palette::kMetal, {x, (floor + seatTop - 0.1f) * 0.5f, z},
@@ -300,7 +329,7 @@ std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, BusModels& ou
     };
     seat(seatX, seatZ, palette::kDashboard * 1.6f);
     out.driverSeat = {seatX, seatTop, seatZ};
-    out.driverEye = {seatX, seatTop + 0.72f, seatZ + 0.12f};
+    out.driverEye = {seatX, seatTop + 0.8f, seatZ + 0.32f}; // just ahead of the driver's face
     // Passenger seats in pairs on both sides behind the front door, the aisle clear.
     const float first = f.front - f.d.frontDoor - f.d.doorWidth * 0.5f - 0.7f;
     const float pitch = 0.82f;
@@ -364,8 +393,12 @@ BusModels BuildBusModels(const BusDesign& design) {
     out.rearEnd = f.rear;
     out.axles = f.axles;
     out.floor = design.bands.front().bottom >= 1.45f ? 1.0f : 0.42f; // a coach's raised floor
+    // From the driver's seat the shell is left out: its glass would face the eye from inside, and
+    // the cabin's own walls and pillars frame the view instead.
+    auto none = std::make_shared<const Mesh>(Mesh{design.name + "-inside", {}, {}});
     out.body =
-        MakeModel(design.name, {{BodyMesh(f, 0), 35.0f}, {BodyMesh(f, 1), 120.0f}, {BodyMesh(f, 2), 1e9f}});
+        MakeModel(design.name,
+                  {{none, 5.0f}, {BodyMesh(f, 0), 35.0f}, {BodyMesh(f, 1), 120.0f}, {BodyMesh(f, 2), 1e9f}});
     // Only a camera in or at the bus sees the cabin through the tinted glass.
     out.cabin = MakeModel(design.name + "-cabin", {{CabinMesh(f, out.floor, out), 7.0f}});
     const float doorX = f.Side() + 0.06f;

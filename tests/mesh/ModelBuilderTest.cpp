@@ -20,6 +20,11 @@ void ExpectSolid(const std::shared_ptr<const Model>& model, const std::string& w
     ASSERT_FALSE(model->lods.empty()) << what;
     float last = 0.0f;
     for (const Model::Lod& lod : model->lods) {
+        last = std::max(last, 0.0f);
+        if (lod.mesh->indices.empty() && &lod == &model->lods.front()) {
+            last = lod.maxDistance; // an empty first level hides the model up close
+            continue;
+        }
         const MeshReport report = CheckMesh(*lod.mesh);
         EXPECT_TRUE(report.Solid()) << what << " / " << lod.mesh->name << ": " << report.Describe();
         EXPECT_GT(lod.maxDistance, last) << what << ": levels of detail run near to far";
@@ -71,8 +76,8 @@ TEST(ModelBuilders, TheFiveBusesDifferInShapeNotOnlyInColour) {
     const auto blue = CatalogueBuses({0.1f, 0.3f, 0.9f});
     std::vector<ShapeSignature> shapes;
     for (std::size_t i = 0; i < yellow.size(); ++i) {
-        const Mesh& a = *yellow[i].body->lods[0].mesh;
-        const Mesh& b = *blue[i].body->lods[0].mesh;
+        const Mesh& a = *yellow[i].body->lods[1].mesh;
+        const Mesh& b = *blue[i].body->lods[1].mesh;
         ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "the livery changes colour only";
         shapes.push_back(Signature(a));
     }
