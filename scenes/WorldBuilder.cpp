@@ -20,6 +20,14 @@ namespace citybus {
 
 namespace {
 
+constexpr float kEdgeMargin = 15.0f;   ///< m from the outermost street or lot to the edge wall
+constexpr float kWallHeight = 1.6f;    ///< m, higher than a bus's wheels and bumper
+constexpr float kWallThickness = 1.0f; ///< m
+
+void DefineEdgeMaterial(Scene& scene) {
+    MaterialLibrary::Of(scene.GetApp()).Define("edge-barrier", "white", glm::vec4(0.64f, 0.62f, 0.58f, 1.0f));
+}
+
 constexpr float kBlockDetail = 190.0f; ///< m from a block's middle within which it is drawn in full
 
 District DistrictAt(const glm::vec3& at, const WorldLayout& layout) {
@@ -74,6 +82,24 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     ground.center = glm::vec3(centre.x, 0.0f, centre.z);
     ground.extent = glm::vec2(extent.x, extent.z);
     CreateGround(scene, ground, root);
+
+    // The map's edge: a low concrete wall all round, inside the ground, so no bus can drive off into nothing.
+    DefineEdgeMaterial(scene);
+    const glm::vec3 lo = layout.minCorner - glm::vec3(kEdgeMargin);
+    const glm::vec3 hi = layout.maxCorner + glm::vec3(kEdgeMargin);
+    const glm::vec3 mid = (lo + hi) * 0.5f;
+    const glm::vec3 span = hi - lo;
+    GameObject& edge = scene.CreateObject("MapEdge", root);
+    const glm::vec3 walls[4][2] = {
+        {{mid.x, kWallHeight * 0.5f, lo.z}, {span.x + kWallThickness, kWallHeight, kWallThickness}},
+        {{mid.x, kWallHeight * 0.5f, hi.z}, {span.x + kWallThickness, kWallHeight, kWallThickness}},
+        {{lo.x, kWallHeight * 0.5f, mid.z}, {kWallThickness, kWallHeight, span.z}},
+        {{hi.x, kWallHeight * 0.5f, mid.z}, {kWallThickness, kWallHeight, span.z}}};
+    int side = 0;
+    for (const auto& wall : walls)
+        MakeBlock(scene, "Barrier" + std::to_string(side++), wall[0], wall[1], "edge-barrier", true,
+                  &edge.GetTransform());
+
     world.forestGroup = &scene.CreateObject("ForestScenery", root);
     world.snowGroup = &scene.CreateObject("SnowScenery", root);
     const glm::vec3 groundAt(centre.x, 0.0f, centre.z);

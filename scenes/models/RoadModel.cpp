@@ -139,14 +139,16 @@ std::shared_ptr<const Model> JunctionModel(float roadWidth, float pavement) {
     return MakeModel("junction", {{build(true), 160.0f}, {build(false), 1e9f}});
 }
 
-std::shared_ptr<const Model> BusBayModel(float length) {
+std::shared_ptr<const Model> BusBayModel(float length, bool lit) {
     MeshBuilder b;
+    const glm::vec3 fill = lit ? glm::vec3(0.2f, 0.62f, 0.34f) : palette::kBusBayFill;
+    const glm::vec3 edge = lit ? glm::vec3(1.0f, 0.9f, 0.35f) : palette::kBusBay;
     const float half = length * 0.5f, w = 1.7f, line = 0.2f, y = kPaintY - 0.006f;
-    Sheet(b, palette::kBusBayFill, -w, -half, w, half, y);
-    Sheet(b, palette::kBusBay, -w, -half, -w + line, half, kPaintY);
-    Sheet(b, palette::kBusBay, w - line, -half, w, half, kPaintY);
-    Sheet(b, palette::kBusBay, -w + line, half - line, w - line, half, kPaintY);
-    Sheet(b, palette::kBusBay, -w + line, -half, w - line, -half + line, kPaintY);
+    Sheet(b, fill, -w, -half, w, half, y);
+    Sheet(b, edge, -w, -half, -w + line, half, kPaintY);
+    Sheet(b, edge, w - line, -half, w, half, kPaintY);
+    Sheet(b, edge, -w + line, half - line, w - line, half, kPaintY);
+    Sheet(b, edge, -w + line, -half, w - line, -half + line, kPaintY);
     // "BUS", read by a driver arriving from −Z: letters of 3 × 5 cells, 0.3 m each.
     static const char* kGlyphs[3][5] = {{"XX.", "X.X", "XX.", "X.X", "XX."},
                                         {"X.X", "X.X", "X.X", "X.X", "XXX"},
@@ -161,7 +163,8 @@ std::shared_ptr<const Model> BusBayModel(float length) {
                 const float z = -half + 2.0f + static_cast<float>(4 - row) * cell * 2.2f;
                 Sheet(b, palette::kPaint, x, z, x + cell * 0.8f, z + cell * 2.2f, kPaintY + 0.001f);
             }
-    return MakeModel("bus-bay", {{Share(b, "bus-bay"), 200.0f}});
+    const std::string name = lit ? "bus-bay-lit" : "bus-bay";
+    return MakeModel(name, {{Share(b, name), 200.0f}});
 }
 
 std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color) {

@@ -18,8 +18,9 @@ std::shared_ptr<const Model> StreetModel(float length, float roadWidth, float pa
 /// The square where streets meet: asphalt, four pavement corners and a traffic light on each.
 std::shared_ptr<const Model> JunctionModel(float roadWidth, float pavement);
 
-/// A bus bay on the lane, `length` m along Z: a tinted box outlined in yellow with "BUS" on it.
-std::shared_ptr<const Model> BusBayModel(float length);
+/// A bus bay on the lane, `length` m along Z: a tinted box outlined in yellow with "BUS" on it;
+/// `lit`, brighter, for while the bus stands in it.
+std::shared_ptr<const Model> BusBayModel(float length, bool lit = false);
 
 /// A flat sheet of `size` (x, z) m in the theme's verge colour.
 std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color);
