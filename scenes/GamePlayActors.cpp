@@ -271,10 +271,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         GameObject& eye = scene.CreateObject("CockpitEye", &bus.GetTransform());
         eye.GetTransform().SetLocalPosition(look.driverEye);
 
-        // The dashboard the driver's-seat view looks over, and the horn.
-        MakeBlock(scene, "Dashboard",
-                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.5f, kBusLength * 0.5f - 0.3f}),
-                  {kBusWidth - 0.3f, 0.3f, 0.45f}, "dashboard", false, &bus.GetTransform());
+        // The horn (the cabin model holds the dashboard the driver's-seat view looks over).
         GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
         horn.AddComponent<AudioSource>().clip = "horn";
 
@@ -290,11 +287,11 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         follow.distance = 15.0f;
         follow.height = 7.0f;
         follow.lookHeight = 2.5f;
-        follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
-        for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
-            if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
-                part.GetName() == "Windscreen")
-                follow.hiddenFromSeat.emplace_back(&part);
+        follow.driverEye = look.driverEye;
+        // From the seat the shell's glass and the door leaves would face the eye from inside; the
+        // cabin's walls, pillars and dashboard frame the view instead.
+        follow.hiddenFromSeat.emplace_back(model.body);
+        follow.hiddenFromSeat.emplace_back(model.door);
         // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
         // this view is the one that shows the driver walking to the door.
         GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());

@@ -268,7 +268,8 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     };
     const glm::vec3 at = bus->GetTransform().GetPosition();
     const RgbaImage first = capture();
-    EXPECT_TRUE(PngWriter::Write(ArtifactPath("still_bus.png"), first));
+    EXPECT_TRUE(
+        PngWriter::Write((std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "still_bus.png").string(), first));
     EXPECT_GE(DistinctColours(first), 4u) << "the bus is in view";
     for (int frame = 1; frame <= 12; ++frame) {
         const RgbaImage next = capture();
