@@ -5,10 +5,12 @@
 #include "scenes/models/ModelObjects.h"
 #include "scenes/models/ModelShelf.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace citybus {
 
 BusModelParts BuildBusModel(Scene& scene, Transform& parent, const glm::vec3& color, int index,
-                            float wheelBase) {
+                            float wheelBase, const std::string& sign) {
     const BusModels& models =
         ModelShelf::Of(scene.GetApp()).Bus(static_cast<std::size_t>(index), color, wheelBase);
     BusModelParts parts;
@@ -22,6 +24,14 @@ BusModelParts BuildBusModel(Scene& scene, Transform& parent, const glm::vec3& co
     if (models.rearDoorLeaf)
         ModelObject(scene, "RearLeaf", door.GetTransform(), models.rearDoorCentre, models.rearDoorLeaf);
     parts.door = &door;
+
+    // The lettering lies in its own XZ plane facing +Y: turned to read from in front of the bus.
+    ModelShelf& shelf = ModelShelf::Of(scene.GetApp());
+    GameObject& destination = ModelObject(scene, "Destination", parent, models.displayCentre,
+                                          shelf.Lettering(sign, models.displaySize));
+    const glm::mat3 face(glm::vec3(-1, 0, 0), models.displayNormal, models.displayUp);
+    destination.GetTransform().SetLocalRotation(glm::quat_cast(face));
+    parts.destination = &destination;
 
     const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelTL", "WheelTR"};
     const float x = models.design.width * 0.5f - 0.2f;

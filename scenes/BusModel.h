@@ -4,6 +4,7 @@
 
 #include <array>
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 namespace citybus {
@@ -17,8 +18,9 @@ class Transform;
 struct BusModelParts {
     const BusModels* models = nullptr;
     GameObject* body = nullptr;
-    GameObject* door = nullptr;      ///< both door leaves; slides open as one (the door graph's "Door")
-    std::vector<GameObject*> wheels; ///< front left, front right, rear left, rear right, then any tag axle
+    GameObject* door = nullptr;        ///< both door leaves; slides open as one (the door graph's "Door")
+    GameObject* destination = nullptr; ///< the display's lettering, lit with `sign` at first
+    std::vector<GameObject*> wheels;   ///< front left, front right, rear left, rear right, then any tag axle
 };
 
 /// Bus dimensions shared by every model, m.
@@ -26,9 +28,9 @@ inline constexpr float kBusWidth = 2.55f;
 inline constexpr float kWheelRadius = 0.5f;
 
 /// The store's bus number `index` in its catalogue colour on its tuning's wheelbase (m): body,
-/// cabin, doors that open, wheels.
+/// cabin, doors that open, wheels, and `sign` on its destination display.
 BusModelParts BuildBusModel(Scene& scene, Transform& parent, const glm::vec3& color, int index,
-                            float wheelBase);
+                            float wheelBase, const std::string& sign);
 
 /// The door graph's slide for these doors: outwards and back along the side, m.
 glm::vec3 DoorSlide(const BusModels& models);

@@ -9,6 +9,7 @@
 #include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
 #include "bus/WheelRotation.h"
+#include "hud/DestinationDisplay.h"
 #include "hud/MakeMapObject.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -186,8 +187,14 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         GameObject& bus = Hidden(scene.CreateObject("Bus"));
         bus.SetTag("Player");
         BusModelParts model = BuildBusModel(scene, bus.GetTransform(), content.color, static_cast<int>(i),
-                                            content.tuning.wheelBase);
+                                            content.tuning.wheelBase, content.name);
         const BusModels& look = *model.models;
+        DestinationDisplay& display = model.destination->AddComponent<DestinationDisplay>();
+        display.idleText = content.name;
+        const glm::vec2 lettering = look.displaySize;
+        display.lettering = [&scene, lettering](const std::string& text) {
+            return ModelShelf::Of(scene.GetApp()).Lettering(text, lettering);
+        };
 
         Rigidbody& body = bus.AddComponent<Rigidbody>();
         body.mass = content.tuning.mass;

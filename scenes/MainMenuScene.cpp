@@ -58,7 +58,7 @@ void BuildShowroom(Scene& scene, const GameContent& content) {
         GameObject& parked = scene.CreateObject("Parked" + std::to_string(i), &stage.GetTransform());
         parked.GetTransform().SetLocalPosition({-13.5f - 4.5f * static_cast<float>(i), 0, -1.0f});
         BuildBusModel(scene, parked.GetTransform(), buses[i + 1].color, static_cast<int>(i + 1),
-                      buses[i + 1].tuning.wheelBase);
+                      buses[i + 1].tuning.wheelBase, "DEPOT");
     }
     RenderSettings& look = scene.GetSystem<RenderSettings>();
     look.skybox = library.Define("sky-day", std::string(TextureCatalog::kSkyDay));
@@ -162,7 +162,8 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         const BusContent& bus = content.content.buses[i];
         GameObject& model = Hidden(scene.CreateObject("Bus" + std::to_string(i), &stage.GetTransform()));
         model.GetTransform().SetLocalEulerAngles({0, 35, 0});
-        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i), bus.tuning.wheelBase);
+        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i), bus.tuning.wheelBase,
+                      bus.name);
         model.AddComponent<ShowcaseSpin>();
         GameObject& cameraObject =
             Hidden(scene.CreateObject("BusCamera" + std::to_string(i), &stage.GetTransform()));

@@ -66,6 +66,10 @@ struct BusModels {
     glm::vec3 driverEye{0.0f};             ///< the cockpit view's eye
     std::vector<glm::vec3> passengerSeats; ///< cushion tops, front to back
     float floor = 0.0f;                    ///< m, the cabin floor above the ground
+    /// The destination display's face: its middle, its outward normal, the way up its face, and
+    /// the room for lettering (m).
+    glm::vec3 displayCentre{0.0f}, displayNormal{0.0f, 0.0f, 1.0f}, displayUp{0.0f, 1.0f, 0.0f};
+    glm::vec2 displaySize{0.0f};
 };
 
 /// The models of a design: body and cabin with levels of detail, doors and wheels.

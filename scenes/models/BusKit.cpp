@@ -164,17 +164,21 @@ void AddFrontGlass(MeshBuilder& b, const Frame& f, bool display) {
     }
     if (!display) return;
     SegmentPlate(b, palette::kDisplay, a, c, displayT, 0.985f, f.d.width - 0.3f, 0.0f, 0.05f);
-    // The lit destination: a row of amber letters, drawn as bars.
-    const float dw = f.d.destinationWidth;
-    const float runs[][2] = {{0.0f, 0.11f}, {0.14f, 0.26f}, {0.3f, 0.36f},
-                             {0.4f, 0.55f}, {0.62f, 0.75f}, {0.79f, 1.0f}};
-    for (const auto& run : runs) {
-        const float x0 = -dw * 0.5f + dw * run[0], x1 = -dw * 0.5f + dw * run[1];
-        b.PushTransform(glm::translate(glm::mat4(1.0f), glm::vec3((x0 + x1) * 0.5f, 0, 0)));
-        SegmentPlate(b, palette::kLed, a, c, displayT + 0.3f * (0.985f - displayT),
-                     0.985f - 0.3f * (0.985f - displayT), x1 - x0, 0.02f, 0.03f);
-        b.PopTransform();
-    }
+}
+
+/// Where the display's face is: the top of the windscreen segment, just proud of its plate.
+void PlaceDisplay(const Frame& f, BusModels& out) {
+    const std::size_t ws = std::min(f.d.windscreen, f.d.nose.size() - 2);
+    const glm::vec2 a = f.Nose(ws), c = f.Nose(ws + 1);
+    const float length = glm::length(c - a);
+    const float displayT = std::max(0.6f, 1.0f - 0.34f / length);
+    const glm::vec2 dir = glm::normalize(c - a);
+    const glm::vec2 normal(dir.y, -dir.x);
+    const glm::vec2 mid = a + (c - a) * ((displayT + 0.985f) * 0.5f) + normal * 0.028f;
+    out.displayCentre = {0.0f, mid.y, mid.x};
+    out.displayNormal = {0.0f, normal.y, normal.x};
+    out.displayUp = {0.0f, dir.y, dir.x};
+    out.displaySize = {f.d.destinationWidth, (0.985f - displayT) * length * 0.7f};
 }
 
 void AddDoorways(MeshBuilder& b, const Frame& f) {
@@ -409,6 +413,7 @@ BusModels BuildBusModels(const BusDesign& design) {
         out.rearDoorLeaf = out.frontDoorLeaf;
     }
     out.wheel = WheelModel("bus-wheel");
+    PlaceDisplay(f, out);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "scenes/models/BusDesigns.h"
+#include "scenes/models/DotMatrixText.h"
 
 namespace citybus {
 
@@ -43,6 +44,14 @@ const StreetFurniture& ModelShelf::Furniture(bool snow) {
     if (found == m_furniture.end())
         found =
             m_furniture.emplace(snow, BuildStreetFurniture(snow ? palette::kSnow : palette::kForest)).first;
+    return found->second;
+}
+
+std::shared_ptr<const Model> ModelShelf::Lettering(const std::string& text, const glm::vec2& size) {
+    const auto key = std::make_tuple(text, size.x, size.y);
+    auto found = m_lettering.find(key);
+    if (found == m_lettering.end())
+        found = m_lettering.emplace(key, DotMatrixTextModel(text, size.x, size.y)).first;
     return found->second;
 }
 

@@ -26,12 +26,15 @@ public:
     const PersonModels& Driver();
     const CarModels& Car(CarKind kind);
     const StreetFurniture& Furniture(bool snow);
+    /// A display's lit lettering for `text`, fitted into `size` (m).
+    std::shared_ptr<const Model> Lettering(const std::string& text, const glm::vec2& size);
 
 private:
     std::map<std::tuple<std::size_t, float, float, float, float>, BusModels> m_buses;
     std::map<int, PersonModels> m_people;
     std::map<int, CarModels> m_cars;
     std::map<bool, StreetFurniture> m_furniture;
+    std::map<std::tuple<std::string, float, float>, std::shared_ptr<const Model>> m_lettering;
 };
 
 } // namespace citybus

@@ -4,6 +4,7 @@
 #include "scenes/models/BusDesigns.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/DepotModel.h"
+#include "scenes/models/DotMatrixText.h"
 #include "scenes/models/PersonModel.h"
 #include "scenes/models/RoadModel.h"
 #include "scenes/models/StreetFurniture.h"
@@ -146,6 +147,30 @@ TEST(ModelBuilders, RoadPiecesAreSoundGroundSheets) {
     EXPECT_TRUE(bay.GroundSheet()) << bay.Describe();
     const MeshReport verge = CheckMesh(*VergeModel(100.0f, 80.0f, palette::kSnow.verge)->lods[0].mesh);
     EXPECT_TRUE(verge.GroundSheet()) << verge.Describe();
+}
+
+// Display lettering is a sheet of lit runs facing its own +Y, fitted to the display however long
+// the name; accented and unknown letters still take their place.
+TEST(ModelBuilders, DestinationLetteringFitsItsDisplay) {
+    const struct {
+        const char* text;
+        std::size_t minTriangles;
+    } cases[] = {{"CITY RUNNER", 40}, {"S\xc3\xa3o Paulo", 40}, {"Palmerston North", 60}, {"?", 0}};
+    for (const auto& c : cases) {
+        const auto model = DotMatrixTextModel(c.text, 1.5f, 0.2f);
+        const Mesh& mesh = *model->lods[0].mesh;
+        if (c.minTriangles == 0) {
+            EXPECT_TRUE(mesh.indices.empty()) << c.text;
+            continue;
+        }
+        const MeshReport report = CheckMesh(mesh);
+        EXPECT_TRUE(report.GroundSheet()) << c.text << ": " << report.Describe();
+        EXPECT_GE(report.triangles, c.minTriangles) << c.text;
+        for (const ModelVertex& v : mesh.vertices) {
+            ASSERT_LE(std::abs(v.position.x), 0.75f + 1e-4f) << c.text;
+            ASSERT_LE(std::abs(v.position.z), 0.1f + 1e-4f) << c.text;
+        }
+    }
 }
 
 TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
