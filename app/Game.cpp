@@ -134,8 +134,8 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        // The sound device opens once the first frame is on screen: probing the sound servers and
-        // generating the clips would hold the first picture back by a few hundred milliseconds.
+        // The sound device opens once the first frame is on screen, with the clips generated on a
+        // worker: probing the sound servers and making the music would hold frames back.
         std::optional<SdlAudioBackend> sound;
         int framesStepped = 0;
         WindowOptions window;
@@ -157,7 +157,7 @@ int RunGame(const CommandLine& line) {
                 ApplyPlayerControls(app);
         };
         window.afterStep = [&] {
-            if (!sound && ++framesStepped > 1) sound.emplace(log);
+            if (!sound && ++framesStepped > 1) sound.emplace(log, SdlAudioOptions{48000, 1024, true});
             if (sound) sound->Update(app);
         };
         const int status = RunWindowed(app, window);

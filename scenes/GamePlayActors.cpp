@@ -1,13 +1,16 @@
 #include "scenes/GamePlayActors.h"
 
+#include "bus/BusSounds.h"
 #include "bus/BusStop.h"
 #include "bus/Driver.h"
+#include "bus/EngineSound.h"
 #include "bus/FadeCamera.h"
 #include "bus/FrontTrigger.h"
 #include "bus/PassengerController.h"
 #include "bus/PlayerController.h"
 #include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
+#include "bus/TrafficSound.h"
 #include "bus/WheelRotation.h"
 #include "hud/DestinationDisplay.h"
 #include "hud/MakeMapObject.h"
@@ -19,6 +22,7 @@
 #include "platform/animation/DriverGraph.h"
 #include "platform/animation/FadeGraph.h"
 #include "platform/animation/WalkerGraph.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -176,6 +180,55 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     return places;
 }
 
+namespace {
+
+struct SoundSettings {
+    float volume = 1.0f;
+    bool loop = false;
+    int priority = 50;
+    float minDistance = 10.0f; ///< m: the chase camera hears its own bus at full level
+};
+
+AudioSource& AddSound(Scene& scene, GameObject& parent, const std::string& name, std::string_view clip,
+                      const SoundSettings& settings) {
+    AudioSource& sound = scene.CreateObject(name, &parent.GetTransform()).AddComponent<AudioSource>();
+    sound.clip = std::string(clip);
+    sound.volume = settings.volume;
+    sound.loop = settings.loop;
+    sound.priority = settings.priority;
+    sound.spatial = true;
+    sound.minDistance = settings.minDistance;
+    sound.maxDistance = 160.0f;
+    return sound;
+}
+
+void WireBusSounds(Scene& scene, GameObject& bus, VehicleController& vehicle, AudioSource& engine,
+                   Animator& doorAnimator) {
+    engine.spatial = true;
+    engine.minDistance = 10.0f;
+    engine.maxDistance = 200.0f;
+    engine.priority = 90;
+    EngineSound& revs = bus.AddComponent<EngineSound>();
+    revs.vehicle = &vehicle;
+    revs.engine = &engine;
+    GameObject& sounds = scene.CreateObject("Sounds", &bus.GetTransform());
+    revs.starter = &AddSound(scene, sounds, "Starter", AudioClipLibrary::kStarter, {0.8f, false, 85});
+    revs.stopper = &AddSound(scene, sounds, "EngineStop", AudioClipLibrary::kEngineStop, {0.8f, false, 85});
+    BusSounds& own = bus.AddComponent<BusSounds>();
+    own.vehicle = &vehicle;
+    own.doorAnimator = &doorAnimator;
+    own.airBrake = &AddSound(scene, sounds, "AirBrake", AudioClipLibrary::kAirBrake, {0.55f, false, 70});
+    own.doorOpen = &AddSound(scene, sounds, "DoorOpen", AudioClipLibrary::kDoor, {0.8f, false, 60});
+    own.doorClose = &AddSound(scene, sounds, "DoorClose", AudioClipLibrary::kDoorClose, {0.8f, false, 60});
+    own.reverseBeeper =
+        &AddSound(scene, sounds, "ReverseBeeper", AudioClipLibrary::kReverseBeeper, {0.35f, true, 60});
+    own.tyreSqueal = &AddSound(scene, sounds, "TyreSqueal", AudioClipLibrary::kTyreSqueal, {0.0f, true, 50});
+    own.thud = &AddSound(scene, sounds, "Thud", AudioClipLibrary::kThud, {1.0f, false, 80});
+    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, false, 85});
+}
+
+} // namespace
+
 std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>& buses,
                                     GamePlayCanvas& canvas, GameObject& gameManagerObject) {
     std::vector<GameObject*> made;
@@ -220,6 +273,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         engine.clip = "engine";
         engine.loop = true;
         engine.playOnAwake = true;
+        WireBusSounds(scene, bus, vehicle, engine, doorAnimator);
         bus.AddComponent<MakeMapObject>().iconImage = canvas.busIcon->GetComponent<Image>();
 
         PlayerController& player = bus.AddComponent<PlayerController>();
@@ -278,9 +332,8 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         GameObject& eye = scene.CreateObject("CockpitEye", &bus.GetTransform());
         eye.GetTransform().SetLocalPosition(look.driverEye);
 
-        // The horn (the cabin model holds the dashboard the driver's-seat view looks over).
-        GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
-        horn.AddComponent<AudioSource>().clip = "horn";
+        // The cabin model holds the dashboard the driver's-seat view looks over; the horn is among the
+        // bus's sounds.
 
         // The chase camera and the cut-scene view of this bus.
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
@@ -426,6 +479,10 @@ void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manag
         TollPlaza& toll = object.AddComponent<TollPlaza>();
         toll.gameManager = &manager;
         toll.Paytoll = &pay;
+        toll.barrierSound =
+            &AddSound(scene, arm, "BarrierSound", AudioClipLibrary::kTollBarrier, {0.7f, false, 55, 6.0f});
+        toll.chimeSound =
+            &AddSound(scene, object, "Chime", AudioClipLibrary::kChime, {0.6f, false, 75, 12.0f});
     }
 }
 
@@ -476,6 +533,10 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
                 ModelObject(scene, "Tyre", wheel.GetTransform(), glm::vec3(0.0f), look.wheel);
             }
             car.AddComponent<MakeMapObject>().iconImage = canvas.mapIcon->GetComponent<Image>();
+            AudioSource& engine =
+                AddSound(scene, car, "Engine", AudioClipLibrary::kCarEngine, {0.5f, true, 20, 5.0f});
+            engine.maxDistance = 90.0f;
+            car.AddComponent<TrafficSound>().engine = &engine;
         }
     }
 }

@@ -1,11 +1,15 @@
 #include "scenes/GamePlayScene.h"
 
 #include "bus/BusRecovery.h"
+#include "bus/CameraListener.h"
 #include "hud/DestinationDisplay.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
+#include "menu/AudioController.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
@@ -114,6 +118,19 @@ void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
     theme.SnowEnvirementEelemets = world.snowGroup;
     theme.SnowFall = &fall;
     theme.ForestEnvirementElements = world.forestGroup;
+    // The place's air: the city's hum everywhere, winter wind or woodland birds over it.
+    GameObject& ambience = scene.CreateObject("Ambience");
+    auto bed = [&](std::string_view clip, float volume) {
+        AudioSource& sound =
+            scene.CreateObject(std::string(clip), &ambience.GetTransform()).AddComponent<AudioSource>();
+        sound.clip = std::string(clip);
+        sound.volume = volume;
+        sound.loop = true;
+        sound.playOnAwake = true;
+        sound.priority = 40;
+    };
+    bed(AudioClipLibrary::kCityHum, 0.3f);
+    bed(look == zr_EName::Snow ? AudioClipLibrary::kWind : AudioClipLibrary::kBirds, 0.45f);
     RenderSettings& render = scene.GetSystem<RenderSettings>();
     render.fog = true;
     render.fogColor =
@@ -182,6 +199,17 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     timer.gameManager = &manager;
     manager.gameController = &routeObject;
     board.gameController = &routes;
+
+    // A quiet tune for the road; the menu's music and sound switches govern this scene too.
+    AudioSource& music = scene.CreateObject("DriveMusic").AddComponent<AudioSource>();
+    music.clip = std::string(AudioClipLibrary::kDriveMusic);
+    music.music = true;
+    music.volume = 0.22f;
+    music.loop = true;
+    music.playOnAwake = true;
+    music.priority = 100;
+    managerObject.AddComponent<AudioController>().BackGroundMusic = &music;
+    managerObject.AddComponent<CameraListener>();
 
     // Snowy countries drive in winter; the rest in green woods.
     const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);

@@ -277,6 +277,8 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     music.clip = "menu-music";
     music.loop = true;
     music.playOnAwake = true;
+    music.music = true;
+    music.priority = 100;
     AudioSource& click = scene.CreateObject("Click").AddComponent<AudioSource>();
     click.clip = "click";
 
