@@ -20,6 +20,7 @@ public:
     // Run-time state.
     float delay = -1.0f; ///< s from a blocker leaving to moving on; set when one leaves
 
+    unsigned FramePhases() const override { return 0; } ///< physics events only
     void Start() override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

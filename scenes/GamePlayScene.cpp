@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
@@ -142,6 +143,9 @@ void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
 void BuildGamePlay(Scene& scene, const GameContent& content) {
     Application& app = scene.GetApp();
     DefineMaterials(app);
+    // Scenery shares one physics object per city block: the cells follow the street grid.
+    const WorldContent& grid = content.content.world;
+    scene.GetSystem<PhysicsWorld>().SetSceneryCells(grid.origin, grid.spacing);
     const WorldObjects world = BuildWorld(scene, content.layout);
     StartPlaces places = BuildStartPlaces(scene, content.layout);
 

@@ -51,6 +51,7 @@ public:
 
     const InvokeTable& Invokables() const override;
     void RemapReferences(const ReferenceMap& map) override;
+    unsigned FramePhases() const override { return kFixedUpdatePhase; }
     void Start() override;
     void FixedUpdate() override;
 
