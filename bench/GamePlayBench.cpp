@@ -78,6 +78,17 @@ void BuildGamePlayScene(benchmark::State& state, const ContentScale& scale) {
     state.counters["objects"] = static_cast<double>(app.GetScene().ObjectCount());
 }
 
+// The first build in a process also makes every model (later builds share them).
+void BuildGamePlaySceneFirstTime(benchmark::State& state, const ContentScale& scale) {
+    const auto content = Content(scale, state);
+    if (!content) return;
+    for (auto _ : state) {
+        Application app(ApplicationOptions{1, false, false});
+        RegisterGameScenes(app.GetSceneManager(), *content);
+        app.LoadScene("GamePlay");
+    }
+}
+
 // Mid-route: the autopilot has boarded and is driving route 3 of city 1; one frame of 1/60 s.
 void FrameMidRoute(benchmark::State& state, const ContentScale& scale) {
     const auto content = Content(scale, state);
@@ -186,6 +197,9 @@ void RegisterAll() {
     for (const ContentScale& scale : kScales) {
         const std::string suffix = std::string("/") + scale.name;
         benchmark::RegisterBenchmark(("BuildGamePlayScene" + suffix).c_str(), BuildGamePlayScene, scale)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BuildGamePlaySceneFirstTime" + suffix).c_str(),
+                                     BuildGamePlaySceneFirstTime, scale)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("FrameMidRoute" + suffix).c_str(), FrameMidRoute, scale)
             ->Unit(benchmark::kMicrosecond)

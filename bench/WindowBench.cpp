@@ -1,3 +1,6 @@
+// `--mode report --cores 2` puts every figure beside a bare SDL2 + OpenGL program's (bare_window,
+// built beside this one) in one run: exec to first frame, the drive's busiest 60 frames, peak memory
+// in the menu and while driving, idle CPU in the menu.
 // Measures the windowed frontend on the render fixture (or, with --mode game, on the real game
 // played by the autopilot, timing the frames of the drive): frame rate and 99th-percentile frame time
 // with many boxes and a moving camera, time from exec to the first frame shown, peak memory, and
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -55,7 +59,7 @@ long PeakKilobytes() {
 struct Look {
     int width = 1280;
     int height = 720;
-    std::optional<bool> shadows;     ///< unset: the renderer's choice
+    std::optional<bool> shadows;      ///< unset: the renderer's choice
     std::optional<float> renderScale; ///< unset: the renderer's choice
 
     void Apply(WindowOptions& options) const {
@@ -119,8 +123,8 @@ int FrameRate(int boxes, int frames, const Look& look, const std::string& screen
     std::sort(ms.begin(), ms.end());
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
     std::printf("frames: %d boxes at %s: %.1f fps, mean %.2f ms, p99 %.2f ms, max %.2f ms\n", boxes,
-                look.Describe().c_str(), 1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
-                ms.back());
+                look.Describe().c_str(), 1000.0 * static_cast<double>(ms.size()) / total,
+                total / static_cast<double>(ms.size()), p99, ms.back());
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     return 0;
 }
@@ -179,9 +183,11 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
     std::printf("game: route %d of country %d at %s, %zu frames driven: %.1f fps, mean %.2f ms, p99 %.2f ms, "
                 "max %.2f ms; busiest second %.1f fps; CPU %.2f ms a frame; %s\n",
-                route, country, look.Describe().c_str(), ms.size(), 1000.0 * static_cast<double>(ms.size()) / total,
-                total / static_cast<double>(ms.size()), p99, ms.back(),
-                worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0, 1000.0 * cpu / static_cast<double>(ms.size()), pilot.PaidOut() ? "paid out" : "not paid out (yet)");
+                route, country, look.Describe().c_str(), ms.size(),
+                1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
+                ms.back(), worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0,
+                1000.0 * cpu / static_cast<double>(ms.size()),
+                pilot.PaidOut() ? "paid out" : "not paid out (yet)");
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     return pilot.PaidOut() || driveFrames > 0 ? 0 : 1;
 }
@@ -226,11 +232,19 @@ int FirstFrameChild() {
     return 0;
 }
 
-/// Starts `args` with `childFd` (stdout or stderr) piped back and returns the ms from exec until
-/// the child writes a line holding `marker`; negative when it never does.
-double MsUntilLine(const std::vector<std::string>& args, int childFd, const char* marker) {
+/// What a child process showed: ms from exec to the marked line (negative when never), its peak
+/// memory, and its output lines.
+struct ChildRun {
+    double ms = -1.0;
+    long peakKilobytes = 0;
+    std::vector<std::string> lines;
+};
+
+/// Starts `args` with `childFd` (stdout or stderr) piped back, reads it to the end and waits.
+ChildRun RunChild(const std::vector<std::string>& args, int childFd, const char* marker) {
+    ChildRun run;
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1.0;
+    if (pipe(pipeFds) != 0) return run;
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -246,15 +260,22 @@ double MsUntilLine(const std::vector<std::string>& args, int childFd, const char
     close(pipeFds[1]);
     FILE* out = fdopen(pipeFds[0], "r");
     char line[512];
-    double shown = -1.0;
     // Read to the end so the child never blocks on a full pipe.
-    while (out && std::fgets(line, sizeof line, out))
-        if (shown < 0.0 && std::strstr(line, marker))
-            shown = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    while (out && std::fgets(line, sizeof line, out)) {
+        if (run.ms < 0.0 && std::strstr(line, marker))
+            run.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        run.lines.emplace_back(line);
+    }
     if (out) std::fclose(out);
     int status = 0;
-    waitpid(child, &status, 0);
-    return shown;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    run.peakKilobytes = usage.ru_maxrss;
+    return run;
+}
+
+double MsUntilLine(const std::vector<std::string>& args, int childFd, const char* marker) {
+    return RunChild(args, childFd, marker).ms;
 }
 
 int FirstFrame(const char* self, int runs) {
@@ -290,18 +311,200 @@ int GameFirstFrame(const std::string& game, int runs) {
     }
     std::printf("game first frame: %.1f ms from exec on a fresh install", ms.front());
     std::sort(ms.begin() + 1, ms.end());
-    if (ms.size() > 1) std::printf(", median %.1f ms on return (%d runs)", ms[1 + (ms.size() - 1) / 2], runs - 1);
+    if (ms.size() > 1)
+        std::printf(", median %.1f ms on return (%d runs)", ms[1 + (ms.size() - 1) / 2], runs - 1);
     std::printf("\n");
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     return 0;
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1.0 : values[values.size() / 2];
+}
+
+/// The figures of one drive: the whole of it and its busiest 60 consecutive frames.
+struct DriveFigures {
+    double fps = 0.0, p99 = 0.0, busiestFps = 0.0, busiestP99 = 0.0, cpuMs = 0.0;
+    std::size_t frames = 0;
+    long peakKilobytes = 0;
+    long menuPeakKilobytes = 0;
+};
+
+double Percentile(std::vector<double> ms, double fraction) {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * fraction)];
+}
+
+/// The game played by the autopilot at `look`, timing `driveFrames` frames of the drive.
+std::optional<DriveFigures> Drive(const Look& look, int country, int route, int driveFrames) {
+    std::string error;
+    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+    if (!content) return std::nullopt;
+    Application app(ApplicationOptions{7, false, true});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    if (!app.LoadScene("MainMenu")) return std::nullopt;
+    WindowOptions options;
+    look.Apply(options);
+    options.fixedFrameSeconds = 1.0f / 60.0f;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) return std::nullopt;
+    Autopilot pilot(app, *content, Autopilot::Plan{0, country, route, 1});
+    DriveFigures figures;
+    std::vector<double> ordered;
+    double cpu = 0.0;
+    for (int frame = 0; frame < 60 * 600 && !pilot.Finished(); ++frame) {
+        if (static_cast<int>(ordered.size()) >= driveFrames) break;
+        pilot.BeforeFrame();
+        GameObject* driving = app.GetScene().FindByPath("GameCanvas/Driving/Controls");
+        const bool timed = driving && driving->IsActiveInHierarchy();
+        if (!timed && ordered.empty()) figures.menuPeakKilobytes = PeakKilobytes();
+        const auto start = Clock::now();
+        const double cpuBefore = timed ? CpuSeconds() : 0.0;
+        if (!loop.RunFrame(1.0f / 60.0f)) break;
+        if (timed) {
+            cpu += CpuSeconds() - cpuBefore;
+            ordered.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    if (ordered.size() < 60) return std::nullopt;
+    double worst = 0.0, window = 0.0;
+    std::size_t worstEnd = 59;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        window += ordered[i];
+        if (i >= 60) window -= ordered[i - 60];
+        if (i >= 59 && window > worst) worst = window, worstEnd = i;
+    }
+    double total = 0.0;
+    for (double m : ordered)
+        total += m;
+    figures.frames = ordered.size();
+    figures.fps = 1000.0 * static_cast<double>(ordered.size()) / total;
+    figures.p99 = Percentile(ordered, 0.99);
+    figures.busiestFps = 60000.0 / worst;
+    figures.busiestP99 =
+        Percentile(std::vector<double>(ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd - 59),
+                                       ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1)),
+                   0.99);
+    figures.cpuMs = 1000.0 * cpu / static_cast<double>(ordered.size());
+    figures.peakKilobytes = PeakKilobytes();
+    return figures;
+}
+
+/// Every figure of the game beside the bare program's, measured in one run.
+int Report(const std::string& self, const Look& look, int country, int route, int driveFrames, int runs,
+           double idleSeconds) {
+    const std::string dir = self.substr(0, self.find_last_of('/') + 1);
+    const std::string game = dir + "../app/citybus", bare = dir + "bare_window";
+    char data[] = "/tmp/citybus-bench-XXXXXX";
+    if (!mkdtemp(data)) return 1;
+    // Start: exec to the first frame on screen, the game's first run installing and left out.
+    RunChild({game, "--data-dir", data, "--frames", "2"}, STDERR_FILENO, "first frame shown");
+    std::vector<double> gameStart, bareStart;
+    long menuChildPeak = 0, bareStartPeak = 0;
+    for (int run = 0; run < runs; ++run) {
+        const ChildRun g =
+            RunChild({game, "--data-dir", data, "--frames", "2"}, STDERR_FILENO, "first frame shown");
+        const ChildRun b = RunChild({bare, "--first-frame"}, STDOUT_FILENO, "shown");
+        if (g.ms < 0.0 || b.ms < 0.0) {
+            std::fprintf(stderr, "a child showed no frame\n");
+            return 1;
+        }
+        gameStart.push_back(g.ms);
+        bareStart.push_back(b.ms);
+        menuChildPeak = std::max(menuChildPeak, g.peakKilobytes);
+        bareStartPeak = std::max(bareStartPeak, b.peakKilobytes);
+    }
+    // Frames: the bare program's clear, quad and swap; the game's drive.
+    const ChildRun bareFrames = RunChild({bare, "--frames", "600"}, STDOUT_FILENO, "bare frames");
+    double bareFps = 0.0, bareMean = 0.0, bareP99 = 0.0, barePeakMb = 0.0;
+    for (const std::string& line : bareFrames.lines)
+        std::sscanf(line.c_str(), "bare frames: %lf fps, mean %lf ms, p99 %lf ms, peak %lf MB", &bareFps,
+                    &bareMean, &bareP99, &barePeakMb);
+    const ChildRun bareIdle =
+        RunChild({bare, "--idle", std::to_string(idleSeconds)}, STDOUT_FILENO, "bare idle");
+    double bareIdlePercent = 0.0;
+    for (const std::string& line : bareIdle.lines)
+        std::sscanf(line.c_str(), "bare idle: %lf", &bareIdlePercent);
+    // The game's menu standing idle, in a child of its own so nothing else counts.
+    const ChildRun menuIdle =
+        RunChild({self, "--menu-idle-child", std::to_string(idleSeconds)}, STDOUT_FILENO, "menu idle");
+    double menuIdlePercent = 0.0;
+    for (const std::string& line : menuIdle.lines)
+        std::sscanf(line.c_str(), "menu idle: %lf", &menuIdlePercent);
+    const std::optional<DriveFigures> drive = Drive(look, country, route, driveFrames);
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    if (!drive) {
+        std::fprintf(stderr, "the autopilot never drove\n");
+        return 1;
+    }
+    const double mb = 1.0 / 1024.0;
+    const double bareMb = static_cast<double>(std::max(bareFrames.peakKilobytes, bareStartPeak)) * mb;
+    std::printf("window bench at %s, drive of route %d of country %d, %zu frames\n", look.Describe().c_str(),
+                route, country, drive->frames);
+    std::printf("%-44s %14s %14s %8s\n", "figure", "game", "bare", "ratio");
+    std::printf("%-44s %11.1f ms %11.1f ms %7.2fx\n", "exec to first frame (median of runs)",
+                Median(gameStart), Median(bareStart), Median(gameStart) / Median(bareStart));
+    std::printf("%-44s %10.1f fps %10.1f fps %7.2fx\n", "busiest 60 frames of the drive", drive->busiestFps,
+                bareFps, drive->busiestFps / bareFps);
+    std::printf("%-44s %11.2f ms %11.2f ms %7.2fx\n", "p99 frame in the busiest 60 frames", drive->busiestP99,
+                bareP99, drive->busiestP99 / bareP99);
+    std::printf("%-44s %10.1f fps %14s\n", "the whole drive timed", drive->fps, "");
+    std::printf("%-44s %11.2f ms %14s\n", "p99 frame over the whole drive", drive->p99, "");
+    std::printf("%-44s %11.2f ms %14s\n", "CPU per driven frame (both cores)", drive->cpuMs, "");
+    std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "peak memory in the menu (its own process)",
+                static_cast<double>(menuChildPeak) * mb, bareMb,
+                static_cast<double>(menuChildPeak) * mb - bareMb);
+    std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "peak memory while driving",
+                static_cast<double>(drive->peakKilobytes) * mb, bareMb,
+                static_cast<double>(drive->peakKilobytes) * mb - bareMb);
+    std::printf("%-44s %12.2f %% %12.2f %%\n", "idle CPU in the menu (one core)", menuIdlePercent,
+                bareIdlePercent);
+    return 0;
+}
+
+/// The child for the menu's idle CPU: the real main menu, still, for `seconds` after a second's start.
+int MenuIdleChild(double seconds) {
+    std::string error;
+    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+    if (!content) return 1;
+    Application app(ApplicationOptions{7, false, true});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    if (!app.LoadScene("MainMenu")) return 1;
+    WindowOptions options;
+    options.vsync = false;
+    const Clock::time_point begin = Clock::now();
+    double cpuStart = -1.0;
+    options.stopRequested = [&] {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+        if (cpuStart < 0.0 && elapsed >= 1.0) cpuStart = CpuSeconds();
+        return elapsed >= seconds + 1.0;
+    };
+    const int status = RunWindowed(app, options);
+    std::printf("menu idle: %.2f %% of one core\n", 100.0 * (CpuSeconds() - cpuStart) / seconds);
+    return status;
+}
+
+/// Keeps this process and its children to the first `cores` processors it may use.
+bool PinToCores(int cores) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++taken;
+    return taken == cores && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
+}
+
 } // namespace
 } // namespace citybus
 
 int main(int argc, char** argv) {
-    int boxes = 1000, frames = 600, runs = 7;
+    int boxes = 1000, frames = 600, runs = 10;
     citybus::Look look;
     int country = 2, route = 1, driveFrames = 0;
     double idleSeconds = 10.0;
@@ -312,6 +515,7 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const char* next = i + 1 < argc ? argv[i + 1] : "";
         if (arg == "--first-frame-child") return citybus::FirstFrameChild();
+        if (arg == "--menu-idle-child") return citybus::MenuIdleChild(std::atof(next));
         if (arg == "--boxes")
             boxes = std::atoi(next), ++i;
         else if (arg == "--frames")
@@ -341,14 +545,27 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--mode")
             mode = next, ++i;
+        else if (arg == "--cores") {
+            if (!citybus::PinToCores(std::atoi(next))) {
+                std::fprintf(stderr, "cannot pin to %s cores\n", next);
+                return 2;
+            }
+            ++i;
+        } else if (arg == "--runs")
+            runs = std::atoi(next), ++i;
         else {
             std::fprintf(stderr,
-                         "usage: window_bench [--mode all|fps|first-frame|game-first-frame|idle|game] [--boxes N] [--frames N] "
-                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] [--screenshot PNG] "
+                         "usage: window_bench [--mode report|all|fps|first-frame|game-first-frame|idle|game] "
+                         "[--cores N] [--runs N] [--boxes N] [--frames N] "
+                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] "
+                         "[--screenshot PNG] "
                          "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
     }
+    if (mode == "report")
+        return citybus::Report(argv[0], look, country, route, driveFrames > 0 ? driveFrames : 1200, runs,
+                               idleSeconds);
     int status = 0;
     if (mode == "all" || mode == "first-frame") status |= citybus::FirstFrame(argv[0], runs);
     if (mode == "all" || mode == "game-first-frame") {
@@ -356,8 +573,7 @@ int main(int argc, char** argv) {
         const std::string game = self.substr(0, self.find_last_of('/') + 1) + "../app/citybus";
         status |= citybus::GameFirstFrame(game, runs);
     }
-    if (mode == "all" || mode == "fps")
-        status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
+    if (mode == "all" || mode == "fps") status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
     if (mode == "all" || mode == "game") status |= citybus::GameFrameRate(look, country, route, driveFrames);
     if (mode == "all" || mode == "idle") status |= citybus::Idle(idleSeconds);
     return status;

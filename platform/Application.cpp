@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 
@@ -25,11 +26,14 @@ void Application::Step(float realFrameSeconds) {
 
     // 2. Fixed steps.
     scene.RunPendingStarts();
+    PoseHistory* poses = fixedSteps > 0 ? scene.FindSystem<PoseHistory>() : nullptr;
+    if (poses) poses->BeforeFixedSteps();
     for (int i = 0; i < fixedSteps; ++i) {
         m_time.BeginFixedStep();
         scene.RunPhase(Scene::Phase::FixedUpdate);
         scene.RunSystemsFixedStep(GameTime::kFixedDeltaTime);
         m_time.EndFixedStep();
+        if (poses) poses->AfterFixedStep();
     }
 
     // 3. Input edges.

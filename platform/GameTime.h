@@ -22,6 +22,12 @@ public:
     std::int64_t GetFrameCount() const { return m_frameCount; }
     double GetRealtimeSinceStartup() const { return m_realTime; }
     bool InFixedStep() const { return m_inFixedStep; }
+    /// How far the clock has run past the last fixed step, in steps (0 up to 1): the blend of the
+    /// last two steps' poses that is drawn.
+    float GetFixedStepFraction() const {
+        const double fraction = (m_time - m_fixedTime) / kFixedDeltaTime;
+        return fraction <= 0.0 ? 0.0f : fraction >= 1.0 ? 1.0f : static_cast<float>(fraction);
+    }
 
     /// Advances the clocks by one real frame; returns how many fixed steps are due.
     int BeginFrame(float realFrameSeconds);

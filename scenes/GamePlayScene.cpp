@@ -2,6 +2,7 @@
 
 #include "bus/BusRecovery.h"
 #include "bus/CameraListener.h"
+#include "hud/DestinationDisplay.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
 #include "menu/AudioController.h"
@@ -22,6 +23,7 @@
 #include "scenes/GamePlayActors.h"
 #include "scenes/GamePlayCanvas.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/ModelShelf.h"
 #include "state/PrefKeys.h"
 
 namespace citybus {
@@ -185,8 +187,12 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
 
     routes.driver = &driver;
     routes._Pessengers = &group.GetTransform();
-    for (GameObject* bus : buses)
+    for (GameObject* bus : buses) {
         routes.bus.emplace_back(bus);
+        // The display shows where the chosen route goes.
+        for (DestinationDisplay* display : bus->GetComponentsInChildren<DestinationDisplay>(true))
+            display->routes = &routes;
+    }
     for (std::size_t c = 0; c < places.startStops.size(); ++c) {
         routes.busStartSpwan.emplace_back(places.busStarts[c]);
         routes.driverSpwan.emplace_back(places.driverStarts[c]);

@@ -7,6 +7,7 @@
 #include "menu/CountrySelector.h"
 #include "menu/LinkNotice.h"
 #include "menu/MenuManager.h"
+#include "menu/ShowcaseSpin.h"
 #include "menu/StoreManager.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +26,8 @@
 #include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/DepotModel.h"
+#include "scenes/models/ModelObjects.h"
 
 namespace citybus {
 
@@ -46,12 +49,19 @@ GameObject& Hidden(GameObject& object) {
     return object;
 }
 
-void BuildShowroom(Scene& scene) {
+void BuildShowroom(Scene& scene, const GameContent& content) {
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    library.Define("showroom-floor", std::string(TextureCatalog::kPavement),
-                   glm::vec4(0.8f, 0.8f, 0.85f, 1.0f));
+    // The menus stand in the depot yard, two buses parked in its bays.
     GameObject& stage = scene.CreateObject("Showroom");
-    MakeBlock(scene, "Floor", {0, -0.05f, 0}, {60, 0.1f, 60}, "showroom-floor", false, &stage.GetTransform());
+    ModelObject(scene, "Floor", stage.GetTransform(), glm::vec3(0.0f), DepotYardModel());
+    ModelObject(scene, "Depot", stage.GetTransform(), glm::vec3(0.0f), DepotBuildingsModel());
+    const auto& buses = content.content.buses;
+    for (std::size_t i = 0; i < 2 && i + 1 < buses.size(); ++i) {
+        GameObject& parked = scene.CreateObject("Parked" + std::to_string(i), &stage.GetTransform());
+        parked.GetTransform().SetLocalPosition({-13.5f - 4.5f * static_cast<float>(i), 0, -1.0f});
+        BuildBusModel(scene, parked.GetTransform(), buses[i + 1].color, static_cast<int>(i + 1),
+                      buses[i + 1].tuning.wheelBase, "DEPOT");
+    }
     RenderSettings& look = scene.GetSystem<RenderSettings>();
     look.skybox = library.Define("sky-day", std::string(TextureCatalog::kSkyDay));
 
@@ -150,7 +160,9 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         const BusContent& bus = content.content.buses[i];
         GameObject& model = Hidden(scene.CreateObject("Bus" + std::to_string(i), &stage.GetTransform()));
         model.GetTransform().SetLocalEulerAngles({0, 35, 0});
-        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i));
+        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i), bus.tuning.wheelBase,
+                      bus.name);
+        model.AddComponent<ShowcaseSpin>();
         GameObject& cameraObject =
             Hidden(scene.CreateObject("BusCamera" + std::to_string(i), &stage.GetTransform()));
         cameraObject.GetTransform().SetPosition({10.0f, 4.5f, 9.0f});
@@ -253,7 +265,7 @@ void BuildConsent(UiBuilder& ui, Transform* canvas, ConsentDialogue& consent, co
 
 void BuildMainMenu(Scene& scene, const GameContent& content) {
     UiBuilder ui(scene);
-    BuildShowroom(scene);
+    BuildShowroom(scene, content);
 
     GameObject& ads = scene.CreateObject("ADS");
     content.settings.ConfigureAdBootstrap(ads.AddComponent<ADS_Init>());

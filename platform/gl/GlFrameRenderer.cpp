@@ -76,6 +76,7 @@ struct GlFrameRenderer::Impl {
     WidgetLayout widgets;
     FrameSignature signature;
     FrameSignature lastSignature;
+    double clock = 0.0; ///< s of frames seen, for the inset views' redraws
 };
 
 GuiPainter::Fonts GlFrameRenderer::Impl::LoadFonts(const std::string& path) {
@@ -146,8 +147,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale =
-        std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
     // Blending two mip levels doubles the texture reads of every pixel; on the CPU that shows.
     textures.SetBlendMipLevels(!software);
     char scaleText[32];
@@ -234,14 +234,16 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.signature.Append(height);
     impl.drawList.AppendSignature(impl.signature);
     impl.AppendGuiSignature(data, app.GetOverlay());
-    if (!force && impl.signature == impl.lastSignature) return false;
+    impl.clock += static_cast<double>(deltaSeconds);
+    // An inset view kept from an earlier frame is redrawn once due, even in an otherwise still frame.
+    if (!force && impl.signature == impl.lastSignature && !impl.scene->InsetDue(impl.clock)) return false;
     impl.signature.Swap(impl.lastSignature);
 
     if (sceneWidth == width && sceneHeight == height) {
-        impl.scene->Draw(impl.drawList, width, height);
+        impl.scene->Draw(impl.drawList, width, height, impl.clock);
     } else {
         impl.target.Bind();
-        impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight);
+        impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight, impl.clock);
         impl.target.BlitToWindow(width, height);
     }
     glViewport(0, 0, width, height);
@@ -267,7 +269,7 @@ void GlFrameRenderer::SetNotice(std::string text) { m_impl->notice = std::move(t
 
 void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
     m_impl->renderScale =
-        std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+        std::clamp(scale.value_or(1.0f), 0.25f, 1.0f);
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }

@@ -2,36 +2,71 @@
 
 #include "platform/gl/SceneDrawList.h"
 
+#include <limits>
+
 namespace citybus {
 
 namespace {
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 } // namespace
 
-GlMesh::GlMesh(const PrimitiveMesh& mesh, bool instanced)
-    : m_indexCount(static_cast<GLsizei>(mesh.indices.size())) {
-    glGenVertexArrays(1, &m_vao);
-    glGenBuffers(1, &m_vertices);
-    glGenBuffers(1, &m_indices);
-    glBindVertexArray(m_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+GlMesh::GlMesh(const PrimitiveMesh& mesh, bool instanced) {
+    Begin(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           Offset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           Offset(offsetof(MeshVertex, normal)));
+    End(std::vector<std::uint32_t>(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size(),
+        instanced);
+}
+
+GlMesh::GlMesh(const Mesh& mesh) {
+    Begin(mesh.vertices.data(), mesh.vertices.size() * sizeof(ModelVertex));
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                          Offset(offsetof(ModelVertex, position)));
+    glEnableVertexAttribArray(kNormal);
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                          Offset(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(kVertexColor);
+    glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                          Offset(offsetof(ModelVertex, color)));
+    End(mesh.indices, mesh.vertices.size(), true);
+}
+
+void GlMesh::Begin(const void* vertices, std::size_t vertexBytes) {
+    glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_vertices);
+    glGenBuffers(1, &m_indices);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices, GL_STATIC_DRAW);
+    m_bytes = vertexBytes;
+}
+
+void GlMesh::End(const std::vector<std::uint32_t>& indices, std::size_t vertexCount, bool instanced) {
     if (instanced)
         for (GLuint location : {kModel, kModel + 1, kModel + 2, kModel + 3, kColor}) {
             glEnableVertexAttribArray(location);
             glVertexAttribDivisor(location, 1);
         }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    m_indexCount = static_cast<GLsizei>(indices.size());
+    // Most meshes index fewer than 65536 vertices: half the index memory and bandwidth.
+    if (vertexCount <= std::numeric_limits<std::uint16_t>::max()) {
+        const std::vector<std::uint16_t> narrow(indices.begin(), indices.end());
+        m_indexType = GL_UNSIGNED_SHORT;
+        m_bytes += narrow.size() * sizeof(std::uint16_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(std::uint16_t)),
+                     narrow.data(), GL_STATIC_DRAW);
+    } else {
+        m_indexType = GL_UNSIGNED_INT;
+        m_bytes += indices.size() * sizeof(std::uint32_t);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
 }
 
@@ -50,14 +85,13 @@ void GlMesh::DrawInstanced(GLuint instances, std::size_t offset, std::size_t cou
                               Offset(offset + offsetof(MeshInstance, model) + column * sizeof(glm::vec4)));
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           Offset(offset + offsetof(MeshInstance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, m_indexType, nullptr, static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 
 void GlMesh::Draw() const {
     glBindVertexArray(m_vao);
-    glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, m_indexCount, m_indexType, nullptr);
     glBindVertexArray(0);
 }
 

@@ -10,10 +10,11 @@
 
 namespace citybus {
 
-bool GlMeshProgram::Build(bool textured, bool shadows, std::string& error) {
+bool GlMeshProgram::Build(bool textured, bool shadows, bool vertexColor, std::string& error) {
     std::string defines;
     if (textured) defines += "#define TEXTURED 1\n";
     if (shadows) defines += "#define SHADOWS 1\n";
+    if (vertexColor) defines += "#define VERTEX_COLOR 1\n";
     if (!m_program.Build(shaders::kMeshVertex, shaders::kMeshFragment, error, defines)) return false;
     m_viewProjection = m_program.Uniform("uViewProjection");
     m_eye = m_program.Uniform("uEye");

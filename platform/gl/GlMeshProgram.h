@@ -10,11 +10,11 @@ namespace citybus {
 class SceneDrawList;
 struct CameraView;
 
-/// One variant of the mesh shader (textured or plain colour, with or without shadows) and the
-/// uniforms it reads.
+/// One variant of the mesh shader (textured, plain colour or a model's vertex colours, with or
+/// without shadows) and the uniforms it reads.
 class GlMeshProgram {
 public:
-    bool Build(bool textured, bool shadows, std::string& error);
+    bool Build(bool textured, bool shadows, bool vertexColor, std::string& error);
     /// Uses the program and sets what stays the same for a whole view.
     void BeginView(const SceneDrawList& list, const CameraView& view, const glm::mat4& shadowMatrix) const;
     /// m per texture repeat; textured variants only.

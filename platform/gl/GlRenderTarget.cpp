@@ -75,8 +75,12 @@ bool GlRenderTarget::Resize(int width, int height, std::string& error) {
 void GlRenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_framebuffer); }
 
 void GlRenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowWidth, windowHeight);
+    DrawInto(0, 0, 0, windowWidth, windowHeight);
+}
+
+void GlRenderTarget::DrawInto(GLuint framebuffer, int x, int y, int width, int height) const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -7,9 +7,9 @@
 
 namespace citybus {
 
-/// An off-screen colour and depth buffer the 3D view draws into at a fraction of the window's
-/// size, then stretched over the window. On a software rasteriser every pixel is shaded on the
-/// CPU, so drawing the scene at half size and filtering it up costs a quarter of the shading.
+/// An off-screen colour and depth buffer a view draws into, then copied into the window: the 3D
+/// view at a fraction of the window's size, stretched over it (on a software rasteriser half size
+/// costs a quarter of the shading), or a small inset view kept between its redraws.
 class GlRenderTarget {
 public:
     GlRenderTarget() = default;
@@ -25,6 +25,10 @@ public:
     /// Stretches the picture over the window's `windowWidth` × `windowHeight` back buffer with
     /// linear filtering and leaves the window bound.
     void BlitToWindow(int windowWidth, int windowHeight) const;
+    /// Copies the picture into the pixels `viewport` (x, y, width, height) of `framebuffer`.
+    void DrawInto(GLuint framebuffer, int x, int y, int width, int height) const;
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
 
 private:
     void Release();

@@ -33,8 +33,9 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& texture
 GlSceneRenderer::~GlSceneRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
 
 bool GlSceneRenderer::Build(std::string& error) {
-    if (!m_textured.Build(true, m_settings.shadows, error)) return false;
-    if (!m_plain.Build(false, m_settings.shadows, error)) return false;
+    if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
+    if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
+    if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
     if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
@@ -61,19 +62,36 @@ void GlSceneRenderer::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_staging.data());
 }
 
-void GlSceneRenderer::DrawRange(PrimitiveType mesh, const VisibleInstances::Range& range) const {
+void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range) {
     if (range.count == 0) return;
-    m_meshes[MeshIndex(mesh)]->DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance),
-                                             range.count);
+    const GlMesh& mesh = batch.IsModel() ? m_models.For(batch.model) : *m_meshes[MeshIndex(batch.mesh)];
+    mesh.DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance), range.count);
 }
 
-void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
+bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock) {
+    if (m_settings.insetSeconds <= 0.0) return true;
+    if (m_insets.size() <= index) m_insets.resize(index + 1);
+    if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>();
+    const Inset& inset = *m_insets[index];
+    return !inset.drawn || inset.viewport != view.viewport ||
+           clock - inset.drawnAt >= m_settings.insetSeconds;
+}
+
+bool GlSceneRenderer::InsetDue(double clock) const {
+    return std::any_of(m_insets.begin(), m_insets.end(), [&](const std::unique_ptr<Inset>& inset) {
+        return inset && inset->stale && clock - inset->drawnAt >= m_settings.insetSeconds;
+    });
+}
+
+void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, double clock) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
+    const glm::ivec4 window(0, 0, width, height);
     // Clearing costs a pass over every pixel in software: only where no camera will draw.
-    const bool covered =
-        std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                    [&](const CameraView& view) { return view.viewport == glm::ivec4(0, 0, width, height); });
+    const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
+                                     [&](const CameraView& view) { return view.viewport == window; });
     if (!covered) {
         glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
         glDepthMask(GL_TRUE);
@@ -81,15 +99,19 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
     }
     if (list.Cameras().empty()) return;
 
-    // Every view's visible instances go up in one upload.
+    // Every view drawn this frame has its visible instances go up in one upload; an inset kept
+    // from an earlier frame needs none.
     m_staging.clear();
     const CameraView* main = list.MainCamera();
     const bool shadows = m_settings.shadows && main;
     const glm::mat4 light = shadows ? m_shadowMap.LightViewProjection(*main) : glm::mat4(1.0f);
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
+    std::vector<bool> drawNow(list.Cameras().size(), true);
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const CameraView& view = list.Cameras()[i];
+        if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
+        if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
         m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
@@ -98,11 +120,37 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height) {
     Upload();
 
     if (shadows) DrawShadowMap(list, light);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     const glm::mat4 shadowMatrix = shadows ? GlShadowMap::TextureMatrix(light) : glm::mat4(0.0f);
-    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
-        DrawCamera(list, i, shadowMatrix, width, height);
+    std::string error;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
+        const glm::ivec4 vp = list.Cameras()[i].viewport;
+        if (vp == window || m_settings.insetSeconds <= 0.0) {
+            DrawCamera(list, i, shadowMatrix, vp, vp == window);
+            continue;
+        }
+        Inset& inset = *m_insets[i];
+        if (drawNow[i]) {
+            if (!inset.picture.Resize(vp.z, vp.w, error)) {
+                // No off-screen buffer: drawn in place every frame.
+                DrawCamera(list, i, shadowMatrix, vp, false);
+                continue;
+            }
+            inset.picture.Bind();
+            DrawCamera(list, i, shadowMatrix, glm::ivec4(0, 0, vp.z, vp.w), true);
+            inset.viewport = vp;
+            inset.drawnAt = clock;
+            inset.drawn = true;
+            inset.stale = false;
+        } else {
+            inset.stale = true;
+        }
+        inset.picture.DrawInto(static_cast<GLuint>(target), vp.x, vp.y, vp.z, vp.w);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
+    m_models.DropExpired();
 }
 
 void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {
@@ -112,18 +160,17 @@ void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& 
     for (std::size_t i = 0; i < list.Batches().size(); ++i) {
         // The light's view is not mirrored: outward faces wind counter-clockwise.
         glFrontFace(list.Batches()[i].mirrored ? GL_CW : GL_CCW);
-        DrawRange(list.Batches()[i].mesh, m_shadowCasters.Ranges()[i]);
+        DrawRange(list.Batches()[i], m_shadowCasters.Ranges()[i]);
     }
     m_shadowMap.End();
 }
 
 void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
-                                 int width, int height) {
+                                 const glm::ivec4& vp, bool whole) {
     const CameraView& view = list.Cameras()[camera];
-    const glm::ivec4 vp = view.viewport;
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    // A scissored clear is a slow path in software; a camera filling the window needs none.
-    if (vp == glm::ivec4(0, 0, width, height)) {
+    // A scissored clear is a slow path in software; a camera filling the target needs none.
+    if (whole) {
         glDisable(GL_SCISSOR_TEST);
     } else {
         glEnable(GL_SCISSOR_TEST);
@@ -160,8 +207,8 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
     for (std::size_t i = 0; i < list.Batches().size(); ++i) {
         const DrawBatch& batch = list.Batches()[i];
         if (batch.transparent != transparent || visible.Ranges()[i].count == 0) continue;
-        const bool plain = IsPlain(batch.texture);
-        const GlMeshProgram& program = plain ? m_plain : m_textured;
+        const bool plain = batch.IsModel() || IsPlain(batch.texture);
+        const GlMeshProgram& program = batch.IsModel() ? m_vertexColored : plain ? m_plain : m_textured;
         if (current != &program) {
             program.BeginView(list, view, shadowMatrix);
             current = &program;
@@ -174,7 +221,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
         // The view's Z flip mirrors the picture, so outward faces wind clockwise on screen;
         // a mirrored instance turns that round once more.
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        DrawRange(batch.mesh, visible.Ranges()[i]);
+        DrawRange(batch, visible.Ranges()[i]);
     }
     glFrontFace(GL_CCW);
 }

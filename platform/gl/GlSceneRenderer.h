@@ -2,7 +2,9 @@
 
 #include "platform/gl/GlMesh.h"
 #include "platform/gl/GlMeshProgram.h"
+#include "platform/gl/GlModelCache.h"
 #include "platform/gl/GlProgram.h"
+#include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlShadowMap.h"
 #include "platform/gl/VisibleInstances.h"
 #include "platform/render/MeshRenderer.h"
@@ -27,6 +29,9 @@ public:
     struct Settings {
         bool shadows = true;
         int shadowMapSize = 1024; ///< px per side
+        /// s between redraws of a view that fills only part of the window (the minimap), kept as a
+        /// picture in between; 0 draws it every frame.
+        double insetSeconds = 0.1;
     };
 
     /// Needs a current GL 3.3 context; null with `error` filled when a shader does not build.
@@ -36,8 +41,12 @@ public:
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
     ~GlSceneRenderer();
 
-    /// Draws into the bound framebuffer of `width` × `height` pixels.
-    void Draw(const SceneDrawList& list, int width, int height);
+    /// Draws into the bound framebuffer of `width` × `height` pixels; `clock` (s, any origin)
+    /// decides which inset views are due.
+    void Draw(const SceneDrawList& list, int width, int height, double clock = 0.0);
+    /// Whether an inset view shows an older picture than its camera would and is due to be redrawn:
+    /// the frame should be drawn even if nothing else changed.
+    bool InsetDue(double clock) const;
 
 private:
     GlSceneRenderer(GlTextureCache& textures, Settings settings)
@@ -45,22 +54,35 @@ private:
     bool Build(std::string& error);
     void Upload();
     void DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection);
-    void DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix, int width,
-                    int height);
+    struct Inset {
+        GlRenderTarget picture;
+        glm::ivec4 viewport{0};
+        double drawnAt = 0.0;
+        bool drawn = false;
+        bool stale = false; ///< a frame went by without redrawing it
+    };
+    /// Whether camera `index`'s view is an inset due to be redrawn (or has never been drawn).
+    bool InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock);
+    /// Draws camera `camera` into `viewport` of the bound framebuffer; `whole` when that is all of it.
+    void DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
+                    const glm::ivec4& viewport, bool whole);
     void DrawSky(const SceneDrawList& list, const CameraView& view);
     void DrawBatches(const SceneDrawList& list, const CameraView& view, const VisibleInstances& visible,
                      const glm::mat4& shadowMatrix, bool transparent);
-    void DrawRange(PrimitiveType mesh, const VisibleInstances::Range& range) const;
+    void DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range);
 
     GlTextureCache* m_textures;
     Settings m_settings;
     GlMeshProgram m_textured;
-    GlMeshProgram m_plain; ///< for untextured materials: no texture lookup per pixel
+    GlMeshProgram m_plain;         ///< for untextured materials: no texture lookup per pixel
+    GlMeshProgram m_vertexColored; ///< for models: colour per vertex times the material's
     GlProgram m_shadowDepth;
     GlProgram m_sky;
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
     std::unique_ptr<GlMesh> m_dome;
+    GlModelCache m_models;
+    std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
     GLuint m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;  ///< bytes
     std::vector<MeshInstance> m_staging; ///< this frame's visible instances of every view

@@ -1,5 +1,6 @@
 #include "platform/gl/SceneDrawList.h"
 
+#include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/gl/PrimitiveMesh.h"
 #include "platform/render/Camera.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <utility>
@@ -18,16 +20,23 @@ namespace {
 /// How far away the far side of an instance's bounding ball is. Drawing the nearest far sides
 /// first puts small near things before big ground pieces, so hidden pixels fail the depth test
 /// before they are shaded.
-float FarSide(const MeshInstance& instance, PrimitiveType type, const glm::vec3& eye) {
-    return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(type);
+float FarSide(const MeshInstance& instance, float radius, const glm::vec3& eye) {
+    return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(radius);
+}
+
+/// World to eye space for a camera at `pose`, as Camera::ViewMatrix.
+glm::mat4 ViewMatrix(const Pose& pose) {
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), pose.position) * glm::mat4_cast(pose.rotation);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
 } // namespace
 
-float MeshInstance::BoundingRadius(PrimitiveType type) const {
+float MeshInstance::BoundingRadius(float unscaledRadius) const {
     const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                   glm::length(glm::vec3(model[2]))});
-    return PrimitiveMesh::BoundingRadius(type) * scale;
+    return unscaledRadius * scale;
 }
 
 void SceneDrawList::SortForDepth() {
@@ -39,7 +48,7 @@ void SceneDrawList::SortForDepth() {
         DrawBatch& batch = m_batches[b];
         keyed.clear();
         for (const MeshInstance& instance : batch.instances)
-            keyed.emplace_back(FarSide(instance, batch.mesh, main->position), instance);
+            keyed.emplace_back(FarSide(instance, batch.radius, main->position), instance);
         // Opaque near to far; blended far to near, so each blends over what is behind it.
         std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& c) {
             return batch.transparent ? a.first > c.first : a.first < c.first;
@@ -62,17 +71,24 @@ void SceneDrawList::SortForDepth() {
     m_batches = std::move(sorted);
 }
 
-DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::string& texture, bool mirrored,
-                                   bool transparent) {
+DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::shared_ptr<const Mesh>& model,
+                                   const std::string& texture, bool mirrored, bool transparent) {
     const auto matches = [&](const DrawBatch& batch) {
-        return batch.mesh == mesh && batch.mirrored == mirrored && batch.transparent == transparent &&
-               batch.texture == texture;
+        return batch.model == model && (model || batch.mesh == mesh) && batch.mirrored == mirrored &&
+               batch.transparent == transparent && batch.texture == texture;
     };
     // Neighbouring objects usually share a material.
     if (m_lastBatch < m_batches.size() && matches(m_batches[m_lastBatch])) return m_batches[m_lastBatch];
     auto it = std::find_if(m_batches.begin(), m_batches.end(), matches);
     if (it == m_batches.end()) {
-        m_batches.push_back(DrawBatch{mesh, texture, mirrored, transparent, {}});
+        DrawBatch batch;
+        batch.mesh = mesh;
+        batch.texture = texture;
+        batch.mirrored = mirrored;
+        batch.transparent = transparent;
+        batch.model = model;
+        batch.radius = model ? 0.0f : PrimitiveMesh::BoundingRadius(mesh);
+        m_batches.push_back(std::move(batch));
         it = m_batches.end() - 1;
     }
     m_lastBatch = static_cast<std::size_t>(it - m_batches.begin());
@@ -81,6 +97,7 @@ DrawBatch& SceneDrawList::BatchFor(PrimitiveType mesh, const std::string& textur
 
 void SceneDrawList::Collect(Scene& scene, int width, int height) {
     m_cameras.clear();
+    PoseHistory& poses = scene.GetSystem<PoseHistory>();
     for (DrawBatch& batch : m_batches)
         batch.instances.clear();
 
@@ -93,11 +110,13 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
                                    static_cast<int>(r.z * static_cast<float>(width) + 0.5f),
                                    static_cast<int>(r.w * static_cast<float>(height) + 0.5f));
         if (view.viewport.z <= 0 || view.viewport.w <= 0) continue;
-        view.view = camera->ViewMatrix();
+        // Drawn where the camera is between the last two steps, like the bodies it follows.
+        const Pose pose = poses.DrawnPose(camera->GetTransform());
+        view.view = ViewMatrix(pose);
         view.projection = camera->ProjectionMatrix();
         view.background = camera->backgroundColor;
-        view.position = camera->GetTransform().GetPosition();
-        view.forward = camera->GetTransform().Forward();
+        view.position = pose.position;
+        view.forward = pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
         view.depth = camera->depth;
         m_cameras.push_back(view);
     }
@@ -105,14 +124,24 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
                      [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
 
     static const std::string kPlain;
+    static const std::shared_ptr<const Mesh> kNoModel;
     for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
         if (!renderer->IsEnabled()) continue;
         const Material* material = renderer->material.get();
         const glm::vec4 color = material ? material->color : glm::vec4(1.0f);
-        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        const glm::mat4 model = poses.DrawnMatrix(renderer->GetTransform());
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-        DrawBatch& batch =
-            BatchFor(renderer->mesh, material ? material->mainTexture : kPlain, mirrored, color.a < 1.0f);
+        if (renderer->model) {
+            // Models carry their colours per vertex: no texture, whatever the material names.
+            const std::shared_ptr<const Mesh>* lod = LevelOfDetail(*renderer->model, glm::vec3(model[3]));
+            if (!lod) continue;
+            DrawBatch& batch = BatchFor(renderer->mesh, *lod, kPlain, mirrored, color.a < 1.0f);
+            batch.radius = std::max(batch.radius, renderer->model->boundingRadius);
+            batch.instances.push_back({model, color});
+            continue;
+        }
+        DrawBatch& batch = BatchFor(renderer->mesh, kNoModel, material ? material->mainTexture : kPlain,
+                                    mirrored, color.a < 1.0f);
         batch.instances.push_back({model, color});
     }
     std::erase_if(m_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
@@ -134,6 +163,15 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
     fogEnd = settings->fogEndDistance;
 }
 
+const std::shared_ptr<const Mesh>* SceneDrawList::LevelOfDetail(const Model& model,
+                                                                const glm::vec3& origin) const {
+    const CameraView* main = MainCamera();
+    const float distance = main ? glm::distance(main->position, origin) : 0.0f;
+    for (const Model::Lod& lod : model.lods)
+        if (distance <= lod.maxDistance) return lod.mesh && !lod.mesh->indices.empty() ? &lod.mesh : nullptr;
+    return nullptr;
+}
+
 const CameraView* SceneDrawList::MainCamera() const {
     const CameraView* main = nullptr;
     for (const CameraView& view : m_cameras)
@@ -149,6 +187,7 @@ void SceneDrawList::AppendSignature(FrameSignature& out) const {
         out.Append(view);
     for (const DrawBatch& batch : m_batches) {
         out.Append(batch.mesh);
+        out.Append(batch.model.get());
         out.Append(batch.texture);
         out.Append(batch.mirrored);
         out.AppendBytes(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));

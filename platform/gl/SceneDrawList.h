@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 color{1.0f};
 
-    /// m; the ball around the scaled shape, centred on the object's origin.
-    float BoundingRadius(PrimitiveType type) const;
+    /// m; the ball around the scaled shape, given its radius unscaled, centred on the object's origin.
+    float BoundingRadius(float unscaledRadius) const;
 };
 
 /// Instances that share a mesh and a texture and so draw in one call.
@@ -29,6 +30,11 @@ struct DrawBatch {
     bool mirrored = false;    ///< a negative scale turns the winding round
     bool transparent = false; ///< colour alpha below 1: blended after the opaque batches
     std::vector<MeshInstance> instances;
+    /// A model's level of detail, drawn with its vertex colours instead of `mesh` (and untextured).
+    std::shared_ptr<const Mesh> model;
+    float radius = 0.0f; ///< m; the bounding ball of the unscaled shape around its origin
+
+    bool IsModel() const { return model != nullptr; }
 };
 
 struct CameraView {
@@ -67,7 +73,10 @@ public:
 private:
     /// Orders opaque instances and batches near to far from the main view, blended ones far to near.
     void SortForDepth();
-    DrawBatch& BatchFor(PrimitiveType mesh, const std::string& texture, bool mirrored, bool transparent);
+    DrawBatch& BatchFor(PrimitiveType mesh, const std::shared_ptr<const Mesh>& model,
+                        const std::string& texture, bool mirrored, bool transparent);
+    /// The level of detail of `model` for an object at `origin`; null when none reaches it.
+    const std::shared_ptr<const Mesh>* LevelOfDetail(const Model& model, const glm::vec3& origin) const;
 
     std::vector<CameraView> m_cameras;
     std::vector<DrawBatch> m_batches;

@@ -2,29 +2,38 @@
 
 namespace citybus::shaders {
 
-// Instanced, lit, fogged primitives, built in variants with TEXTURED and SHADOWS defined or not.
-// The software rasteriser shades every pixel on the CPU and pays for every interpolated value, so
-// the work per pixel is kept small: sunlight is worked out per vertex (the primitives' faces are
-// flat or finely divided), fog goes by depth along the view, one filtered tap softens shadow
-// edges, and plain colours skip the texture. Textures tile in object-space metres on the plane
-// facing the vertex normal, so a stretched box keeps square pavement slabs.
+// Instanced, lit, fogged meshes, built in variants with TEXTURED, SHADOWS and VERTEX_COLOR (a
+// model's own colours) defined or not. The software rasteriser shades every pixel on the CPU and
+// pays for every interpolated value, so the work per pixel is kept small: light and colour are
+// worked out per vertex (faces are flat or finely divided) and passed on as one colour, the sun's
+// share kept apart only where a shadow map decides it; fog goes by depth along the view, which
+// interpolates exactly; plain colours skip the texture. Textures tile in object-space metres on
+// the plane facing the vertex normal, so a stretched box keeps square pavement slabs.
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
+#ifdef VERTEX_COLOR
+layout(location = 7) in vec4 aVertexColor;
+#endif
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uViewDirection;
 uniform vec3 uSunDirection;
-flat out vec4 vColor; // one per instance: nothing to interpolate
-out vec2 vLight;      // sunlight 0..1, depth along the view in m
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform bool uFog;
+uniform vec2 uFogRange; // start, 1 / (end - start)
+out vec4 vBase; // lit colour and alpha (without the sun where a shadow map decides it)
+out float vFog; // 0 clear .. 1 fogged, clamped per pixel
 #ifdef TEXTURED
 uniform float uTileMetres;
 out vec2 vUv;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
+out vec3 vSun;
 out vec3 vShadow;
 #endif
 void main() {
@@ -34,52 +43,52 @@ void main() {
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vec3 normal = normalize(cofactor * aNormal * sign(dot(m[0], cofactor[0])));
     float sun = max(dot(normal, uSunDirection), 0.0);
-    vLight = vec2(sun, dot(world.xyz - uEye, uViewDirection));
-    vColor = aColor;
+    vec4 albedo = aColor;
+#ifdef VERTEX_COLOR
+    albedo *= aVertexColor;
+#endif
+#ifdef SHADOWS
+    vBase = vec4(albedo.rgb * uAmbient, albedo.a);
+    vSun = albedo.rgb * uSunColor * sun;
+    // Surfaces turned away from the sun need more bias against shadowing themselves.
+    vShadow = (uShadowMatrix * world).xyz - vec3(0.0, 0.0, 0.0015 + 0.003 * (1.0 - sun));
+#else
+    vBase = vec4(albedo.rgb * (uAmbient + uSunColor * sun), albedo.a);
+#endif
+    vFog = uFog ? (dot(world.xyz - uEye, uViewDirection) - uFogRange.x) * uFogRange.y : 0.0;
 #ifdef TEXTURED
     vec3 metres = aPosition * vec3(length(m[0]), length(m[1]), length(m[2]));
     vec3 n = abs(aNormal);
     vUv = (n.y >= n.x && n.y >= n.z ? metres.xz : (n.x >= n.z ? metres.zy : metres.xy)) / uTileMetres;
-#endif
-#ifdef SHADOWS
-    // Surfaces turned away from the sun need more bias against shadowing themselves.
-    vShadow = (uShadowMatrix * world).xyz - vec3(0.0, 0.0, 0.0015 + 0.003 * (1.0 - sun));
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-flat in vec4 vColor;
-in vec2 vLight;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform bool uFog;
+in vec4 vBase;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange; // start, 1 / (end - start)
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #ifdef SHADOWS
+in vec3 vSun;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
-#ifdef TEXTURED
-    vec4 albedo = texture(uTexture, vUv) * vColor;
-#else
-    vec4 albedo = vColor;
-#endif
-    float sun = vLight.x;
+    vec4 colour = vBase;
 #ifdef SHADOWS
     // Outside the map the border's far depth leaves the surface lit.
-    sun *= texture(uShadowMap, vShadow);
+    colour.rgb += vSun * texture(uShadowMap, vShadow);
 #endif
-    vec3 colour = albedo.rgb * (uAmbient + uSunColor * sun);
-    if (uFog) colour = mix(colour, uFogColor, clamp((vLight.y - uFogRange.x) * uFogRange.y, 0.0, 1.0));
-    fragColor = vec4(colour, albedo.a);
+#ifdef TEXTURED
+    colour *= texture(uTexture, vUv);
+#endif
+    fragColor = vec4(mix(colour.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), colour.a);
 }
 )";
 

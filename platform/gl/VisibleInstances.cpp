@@ -42,7 +42,7 @@ void VisibleInstances::Gather(const SceneDrawList& list, const glm::mat4& viewPr
         if (opaqueOnly && batch.transparent) continue;
         for (const MeshInstance& instance : batch.instances) {
             const glm::vec3 centre(instance.model[3]);
-            const float radius = instance.BoundingRadius(batch.mesh);
+            const float radius = instance.BoundingRadius(batch.radius);
             if (drawDistance > 0.0f && glm::distance(centre, eye) - radius > drawDistance) continue;
             if (Touches(planes, centre, radius)) staging.push_back(instance);
         }

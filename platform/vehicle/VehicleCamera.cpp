@@ -1,6 +1,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 
 #include "platform/Application.h"
+#include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -67,7 +68,10 @@ void VehicleCamera::LateUpdate() {
     Framing frame{distance, height, lookHeight};
     if (view == CameraView::CloseChase) frame = {distance * kCloseShare, height * kCloseShare, lookHeight};
     if (view == CameraView::High) frame = {kHighDistance, kHighHeight, 0.0f};
-    const glm::vec3 forward = targetTransform.Forward();
+    // The target as drawn this frame, between its last two physics steps: followed at its step
+    // poses, it would shake on screen whenever a frame falls between steps.
+    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(targetTransform);
+    const glm::vec3 forward = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const float targetHeading =
         std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? std::atan2(forward.x, forward.z) : m_heading;
     const float seconds = GetApp().GetTime().GetDeltaTime();
@@ -80,7 +84,7 @@ void VehicleCamera::LateUpdate() {
     const float maxLag = glm::radians(maxHeadingLag);
     m_heading = WrapAngle(targetHeading + std::clamp(lag, -maxLag, maxLag));
 
-    const glm::vec3 pivot = targetTransform.GetPosition();
+    const glm::vec3 pivot = drawn.position;
     const glm::vec3 behind(std::sin(m_heading), 0.0f, std::cos(m_heading));
     const glm::vec3 look = pivot + glm::vec3(0.0f, frame.lookHeight, 0.0f);
     const glm::vec3 wanted = pivot - behind * frame.distance + glm::vec3(0.0f, frame.height, 0.0f);

@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/spline/SplineMover.h"
 #include "scenes/BusModel.h"
 #include "scenes/GameContent.h"
@@ -178,7 +179,9 @@ TEST_F(TrafficFlowTest, ABusBetweenACarItBlocksAndOneQueuedBehindItReversesFree)
     frames(60);
     const glm::vec3 pinned = bus.GetTransform().GetPosition();
     // Centre to centre when the bus's nose touches the car's: half of each (the car is 4.3 m long).
-    constexpr float kTouching = kBusLength * 0.5f + 2.15f;
+    const BoxCollider* body = bus.GetComponent<BoxCollider>();
+    ASSERT_NE(body, nullptr);
+    const float kTouching = body->size.z * 0.5f + 2.15f;
     ASSERT_LT(glm::distance(pinned, facing.GetTransform().GetPosition()), kTouching + 0.5f)
         << "pushing against the car it holds up";
     const float gapBehind = glm::distance(pinned, behind.GetTransform().GetPosition()) - kTouching;

@@ -3,6 +3,7 @@
 #include "platform/ads/AdPlatform.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/Text.h"
@@ -309,6 +310,52 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     loop.RunFrame(kFrame);
     ASSERT_TRUE(loop.LastCapture());
     EXPECT_TRUE(PngWriter::Write((artifacts / "game_failed.png").string(), *loop.LastCapture()));
+}
+
+// The bus stands still on its wheels with the engine running: drawn between its last two physics
+// steps at 60 frames a second, it keeps to the same pixels frame after frame (no shimmer from
+// resting contact or from the blend), and the chase camera with it.
+TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions options;
+    options.fixedFrameSeconds = kFrame;
+    WindowedLoop loop(app, options);
+    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
+    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
+    app.LoadSceneAsync("GamePlay");
+    for (int i = 0; i < 60 * 20; ++i)
+        loop.RunFrame(kFrame);
+    GameObject* bus = app.GetScene().FindWithTag("Player");
+    ASSERT_TRUE(bus);
+    ASSERT_TRUE(bus->GetComponent<VehicleController>()->IsEngineRunning());
+    // Only the bus is drawn, so traffic and walkers passing by do not count.
+    for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
+        if (!renderer->GetTransform().IsChildOf(bus->GetTransform()) && &renderer->GetGameObject() != bus)
+            renderer->SetEnabled(false);
+    for (int i = 0; i < 12; ++i) // the minimap's picture, redrawn ten times a second, catches up
+        loop.RunFrame(kFrame);
+    const auto capture = [&] {
+        loop.CaptureNextFrame();
+        loop.RunFrame(kFrame);
+        return loop.LastCapture().value_or(RgbaImage{});
+    };
+    const glm::vec3 at = bus->GetTransform().GetPosition();
+    const RgbaImage first = capture();
+    EXPECT_TRUE(
+        PngWriter::Write((std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "still_bus.png").string(), first));
+    EXPECT_GE(DistinctColours(first), 4u) << "the bus is in view";
+    for (int frame = 1; frame <= 12; ++frame) {
+        const RgbaImage next = capture();
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < next.pixels.size(); i += 4)
+            changed += next.pixels[i] != first.pixels[i] || next.pixels[i + 1] != first.pixels[i + 1] ||
+                               next.pixels[i + 2] != first.pixels[i + 2]
+                           ? 1
+                           : 0;
+        EXPECT_EQ(changed, 0u) << "frame " << frame << ", the bus moved "
+                               << glm::length(bus->GetTransform().GetPosition() - at) << " m";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/TestApp.h"
 
 #include <glm/geometric.hpp>
+#include <map>
 
 namespace citybus::test {
 namespace {
@@ -68,6 +69,43 @@ TEST_F(SceneDrawListTest, GathersEnabledRenderersInBatchesAndCamerasInDepthOrder
     EXPECT_EQ(list.Cameras()[0].viewport, glm::ivec4(998, 22, 256, 216)); // the minimap now draws first
     EXPECT_EQ(list.MainCamera(), &list.Cameras()[1]);
     EXPECT_EQ(list.skyTexture, "sky-day");
+}
+
+TEST_F(SceneDrawListTest, ModelsDrawTheLevelOfDetailForTheirDistanceOneBatchPerMesh) {
+    Build([](Scene& s) { BuildRenderFixture(s, 0); });
+    const auto near = ColouredCubeMesh(glm::vec4(1.0f), glm::vec4(1.0f));
+    const auto far = ColouredCubeMesh(glm::vec4(0.5f), glm::vec4(0.5f));
+    auto model = std::make_shared<Model>();
+    model->lods = {{near, 30.0f}, {far, 100.0f}};
+    model->boundingRadius = 0.87f;
+    const auto tint = MaterialLibrary::Of(app).Define("tint", "", {0.2f, 0.4f, 0.6f, 1.0f});
+    // The main camera stands at (0, 7, -16).
+    AddModel(scene(), "Near A", model, {0, 1, 0}, glm::vec3(2.0f), tint);
+    AddModel(scene(), "Near B", model, {3, 1, 0}, glm::vec3(1.0f), tint);
+    AddModel(scene(), "Far", model, {0, 1, 60}, glm::vec3(1.0f), tint);
+    AddModel(scene(), "Gone", model, {0, 1, 200}, glm::vec3(1.0f), tint);
+    AddModel(scene(), "Textured", model, {0, 1, 2}, glm::vec3(1.0f),
+             MaterialLibrary::Of(app).Define("walls", std::string(TextureCatalog::kBuilding)));
+
+    SceneDrawList list;
+    list.Collect(scene(), 1280, 720);
+    std::map<const Mesh*, const DrawBatch*> byMesh;
+    for (const DrawBatch& batch : list.Batches())
+        if (batch.IsModel()) {
+            EXPECT_TRUE(byMesh.emplace(batch.model.get(), &batch).second) << "a mesh split over batches";
+            EXPECT_TRUE(batch.texture.empty()) << "models carry their colour per vertex";
+            EXPECT_FLOAT_EQ(batch.radius, 0.87f);
+        }
+    ASSERT_EQ(byMesh.size(), 2u);
+    ASSERT_TRUE(byMesh.count(near.get()) && byMesh.count(far.get()));
+    EXPECT_EQ(byMesh[near.get()]->instances.size(), 3u);
+    EXPECT_EQ(byMesh[far.get()]->instances.size(), 1u);
+    EXPECT_EQ(byMesh[far.get()]->instances[0].color, glm::vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    // The ball for culling grows with the object's scale.
+    float largest = 0.0f;
+    for (const MeshInstance& instance : byMesh[near.get()]->instances)
+        largest = std::max(largest, instance.BoundingRadius(byMesh[near.get()]->radius));
+    EXPECT_FLOAT_EQ(largest, 2.0f * 0.87f);
 }
 
 TEST(InputTest, AKeyTappedBetweenFramesStillGoesDownForOneFrame) {

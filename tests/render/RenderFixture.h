@@ -13,6 +13,9 @@
 #include "platform/widgets/Text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <glm/geometric.hpp>
+#include <memory>
 #include <string>
 
 namespace citybus::test {
@@ -53,6 +56,33 @@ inline GameObject& AddMesh(Scene& scene, const std::string& name, PrimitiveType 
     MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
     renderer.mesh = type;
     renderer.material = std::move(material);
+    return object;
+}
+
+/// A 1 m cube as a model mesh: every face its own four corners, `top` on the upper face and
+/// `sides` on the rest.
+inline std::shared_ptr<Mesh> ColouredCubeMesh(const glm::vec4& top, const glm::vec4& sides) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "cube";
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // Two axes across the face, chosen so that u × v = n: corners wind counter-clockwise outside.
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, n.y) : glm::vec3(-n.z, 0, n.x);
+        const glm::vec3 v = glm::cross(n, u);
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            mesh->vertices.push_back({(n + c.x * u + c.y * v) * 0.5f, n, n.y > 0.5f ? top : sides});
+        mesh->indices.insert(mesh->indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    return mesh;
+}
+
+/// An object drawing `model` at `position`, scaled, with a material that tints it.
+inline GameObject& AddModel(Scene& scene, const std::string& name, std::shared_ptr<const Model> model,
+                            const glm::vec3& position, const glm::vec3& scale,
+                            std::shared_ptr<Material> material) {
+    GameObject& object = AddMesh(scene, name, PrimitiveType::Box, position, scale, std::move(material));
+    object.GetComponent<MeshRenderer>()->model = std::move(model);
     return object;
 }
 

@@ -39,6 +39,17 @@ public:
     }
 };
 
+/// Moves its object along +X in the fixed steps, as the physics moves a body.
+class StepMover : public ComponentOf<StepMover> {
+    CITYBUS_COMPONENT(StepMover)
+public:
+    float speed = 12.0f; ///< m/s
+    void FixedUpdate() override {
+        GetTransform().SetPosition(GetTransform().GetPosition() +
+                                   glm::vec3(speed * GetApp().GetTime().GetFixedDeltaTime(), 0, 0));
+    }
+};
+
 class WindowTest : public TestApp {
 protected:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
@@ -153,6 +164,136 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
             }
         EXPECT_LT(difference / samples, 12.0) << "quarter " << quarter;
     }
+}
+
+// A model is lit per vertex in its own colours, tinted by its material, and casts no fewer pixels
+// than the primitive box it stands in for.
+TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
+    auto model = std::make_shared<Model>();
+    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->boundingRadius = 0.87f;
+    const auto tint = MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f});
+    // In front of the main camera, below the view's centre; its lit side faces the camera.
+    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f), tint);
+    Frames(2);
+    const RgbaImage image = Capture();
+    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
+    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/render_model.png", image));
+    // Its sides: magenta times the tint, a violet; counted in a square around the expected spot.
+    int violet = 0;
+    for (int y = 360; y < 420; ++y)
+        for (int x = 610; x < 670; ++x) {
+            const auto [r, g, b] = PixelAt(image, x, y);
+            violet += b > g + 60 && r > g + 10 && b > r + 40 ? 1 : 0;
+        }
+    EXPECT_GT(violet, 60 * 60 * 3 / 4);
+
+    // Hidden, it leaves the street behind it.
+    scene().FindByPath("Model")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Frames(1);
+    const auto [r, g, b] = PixelAt(Capture(), 640, 390);
+    EXPECT_LT(std::abs(r - b), 30) << r << "," << g << "," << b;
+}
+
+// Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the
+// last step's pose, and at 60 frames a second a new place every frame instead of one frame in six
+// repeating the one before.
+TEST_F(WindowTest, MovingBodiesDrawTheLastStepAtStepsAndMoveEveryFrameBetween) {
+    scene().FindByPath("Canvas")->SetActive(false);
+    scene().FindByPath("Minimap Camera")->SetActive(false);
+    const auto violet = MaterialLibrary::Of(app).Define("violet", "", {0.55f, 0.1f, 0.9f, 1.0f});
+    GameObject& mover =
+        AddMesh(scene(), "Mover", PrimitiveType::Box, {-5.0f, 1.5f, 4.0f}, glm::vec3(2.0f), violet);
+    StepMover& motion = mover.AddComponent<StepMover>();
+    const auto centre = [](const RgbaImage& image) {
+        double sum = 0.0;
+        int count = 0;
+        for (int y = 300; y < 480; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                if (b > 150 && g < 80 && r > 70) sum += x, ++count;
+            }
+        return count > 0 ? sum / count : -1.0;
+    };
+
+    // Frames of exactly one step: every frame lands on a step. Stopped there, the body stands where
+    // its last step put it; the picture must not change.
+    for (int i = 0; i < 5; ++i)
+        loop->RunFrame(0.02f);
+    ASSERT_FLOAT_EQ(app.GetTime().GetFixedStepFraction(), 0.0f);
+    loop->CaptureNextFrame();
+    loop->RunFrame(0.02f);
+    const RgbaImage moving = loop->LastCapture().value();
+    motion.SetEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        loop->RunFrame(0.02f);
+    loop->CaptureNextFrame();
+    loop->RunFrame(0.02f);
+    const RgbaImage still = loop->LastCapture().value();
+    EXPECT_GT(centre(still), 0.0) << "the body is in view";
+    EXPECT_TRUE(moving.pixels == still.pixels) << "at a step the last step's pose is drawn, not a blend";
+
+    // At 60 frames a second: a new place every frame, the same distance each time within a pixel.
+    motion.SetEnabled(true);
+    std::vector<double> xs;
+    for (int frame = 0; frame < 13; ++frame)
+        xs.push_back(centre(Capture()));
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_GT(xs[i] - xs[i - 1], 1.0) << "frame " << i << " repeats the one before";
+        EXPECT_NEAR(xs[i] - xs[i - 1], (xs.back() - xs.front()) / static_cast<double>(xs.size() - 1), 1.5)
+            << "frame " << i;
+    }
+    // And a body at rest, drawn between two equal steps, stays on the same pixels.
+    motion.SetEnabled(false);
+    Frames(3);
+    const RgbaImage first = Capture();
+    for (int frame = 0; frame < 6; ++frame)
+        EXPECT_TRUE(Capture().pixels == first.pixels) << "frame " << frame;
+}
+
+/// Slides its object along +X every frame.
+class Slide : public ComponentOf<Slide> {
+    CITYBUS_COMPONENT(Slide)
+public:
+    void Update() override {
+        GetTransform().SetPosition(GetTransform().GetPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
+    }
+};
+
+// The minimap's view is drawn ten times a second and kept as a picture between; once its camera
+// stops, the picture catches up and the still frame is not drawn again.
+TEST_F(WindowTest, AnInsetViewIsRedrawnTenTimesASecondAndCatchesUpWhenStill) {
+    Slide& slide = scene().FindByPath("Minimap Camera")->AddComponent<Slide>();
+    // The minimap's rectangle: x 0.78..0.98, y 0.03..0.33 of the window from the lower left.
+    const auto inset = [](const RgbaImage& image) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 720 - 230; y < 720 - 30; ++y)
+            for (int x = 1010; x < 1250; ++x) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                pixels.insert(pixels.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                             static_cast<std::uint8_t>(b)});
+            }
+        return pixels;
+    };
+    Frames(1);
+    std::vector<std::uint8_t> last = inset(Capture());
+    int changes = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::vector<std::uint8_t> now = inset(Capture());
+        changes += now != last ? 1 : 0;
+        last = now;
+    }
+    EXPECT_GE(changes, 4) << "half a second of a moving minimap";
+    EXPECT_LE(changes, 6);
+
+    slide.SetEnabled(false);
+    Frames(1); // the camera's last move shows in the main view's frame ...
+    int drawn = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1);
+        drawn += loop->LastFrameDrew() ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 1) << "... the minimap once more when due, then nothing";
 }
 
 TEST_F(WindowTest, ClickOnTheButtonReachesItsOperationAndOnlyThere) {
