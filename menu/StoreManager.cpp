@@ -167,8 +167,10 @@ void StoreManager::CheckBuyStatus() {
     const bool owned = Owned(Index);
     buttonImage->sprite = owned ? NextImage : BuyImage;
     // The caption says what a press does: buy at the price, or drive the bus already owned.
-    if (Text* caption = btnBuy->GetGameObject().GetComponentInChildren<Text>(true))
-        caption->text = owned ? "SELECT" : "BUY " + FormatGeneral(Entry(Index)._Price);
+    Text* caption = btnBuy->GetGameObject().GetComponentInChildren<Text>(true);
+    if (caption) caption->text = owned ? "SELECT" : "BUY " + FormatGeneral(Entry(Index)._Price);
+    // A caption that states the price makes the loose price label a stray number over the bus.
+    _PriceText->GetGameObject().SetActive(caption == nullptr);
     LockImage->GetGameObject().SetActive(!owned);
     isBuy = !owned;
 }

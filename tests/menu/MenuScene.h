@@ -98,6 +98,8 @@ protected:
     AudioSource* click = nullptr; ///< a sound, governed by the sound switch
     Text* message = nullptr;      ///< the store's dialogue label
     Image* buyButton = nullptr;
+    Text* buyCaption = nullptr; ///< set only when captionedBuy was asked for
+    bool captionedBuy = false;  ///< give the buy button a caption label, as the real menu has
     std::vector<GameObject*> busModels, busCameras, groups;
     std::vector<GameObject*> continentMarks, countryMarks;
     std::vector<std::vector<std::string>> launched; ///< argv of every opener start
@@ -174,6 +176,7 @@ private:
         GameObject& buy = Object(s, "Buy", &storePanel);
         store->btnBuy = &buy.AddComponent<Button>();
         buyButton = &buy.AddComponent<Image>();
+        buyCaption = captionedBuy ? &Add<Text>(s, "Caption", &buy) : nullptr;
         store->LockImage = &Add<Image>(s, "Lock", &storePanel);
         store->BuyImage = "buy";
         store->NextImage = "next";

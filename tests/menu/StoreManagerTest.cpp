@@ -27,6 +27,19 @@ TEST_F(StoreManagerTest, FirstRunShowsBusZeroOwned) {
     EXPECT_EQ(store->TotalCash->text, "10000");
 }
 
+TEST_F(StoreManagerTest, CaptionedButtonTakesOverThePrice) {
+    BuildMenu();
+    EXPECT_TRUE(store->_PriceText->GetGameObject().IsActiveSelf()) << "no caption, so the label shows";
+    captionedBuy = true;
+    BuildMenu();
+    ExpectShown(0, "0", false);
+    EXPECT_EQ(buyCaption->text, "SELECT");
+    store->Next();
+    ExpectShown(1, "5000", true);
+    EXPECT_EQ(buyCaption->text, "BUY 5000");
+    EXPECT_FALSE(store->_PriceText->GetGameObject().IsActiveSelf());
+}
+
 TEST_F(StoreManagerTest, OneBusCatalogueKeepsShowingItsBus) {
     BuildMenu({{2500.0f, 0.4f}});
     EXPECT_EQ(Pref(keys::PlayerLockKey(0)), 1);
