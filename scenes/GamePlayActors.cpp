@@ -355,9 +355,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
         // this view is the one that shows the driver walking to the door.
         GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
-        // Ahead of the bus and above the kerb, clear of the trees: sees the driver come along the
-        // side to the door, and the boarding passengers.
-        cut.GetTransform().SetLocalPosition({side + 3.5f, 5.0f, door + 12.0f});
+        // Ahead of the bus, over its own lane just off the door side: the street lamps and trees
+        // stand on the pavement, so none comes between this view and the door. Sees the driver
+        // come along the side to the door, and the boarding passengers.
+        cut.GetTransform().SetLocalPosition({side + 0.3f, 5.5f, door + 12.0f});
         cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.0f, door - 4.0f}));
         cut.AddComponent<Camera>().depth = 0.5f;
 
