@@ -252,7 +252,9 @@ void BuildPicker(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts
 }
 
 void BuildConsent(UiBuilder& ui, Transform* canvas, ConsentDialogue& consent, const GameContent& content) {
-    GameObject& dialog = ui.Panel("Consent", canvas, kMiddle, {760, 380}, "panel", kDim);
+    // Opaque: the menu's buttons lie under it and must not show through.
+    GameObject& dialog =
+        ui.Panel("Consent", canvas, kMiddle, {760, 380}, "panel", glm::vec4(glm::vec3(kDim), 1.0f));
     consent.consentDialogue = &dialog;
     consent.privacyPolicyUrl = content.settings.web.privacyPolicy;
     ui.Label("Text", &dialog.GetTransform(), {640, 430}, {700, 160},
