@@ -110,7 +110,9 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     StartPlaces places;
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
     library.Define("guide", "white", glm::vec4(1.0f, 0.75f, 0.1f, 1.0f));
-    library.Define("path-mark", "white", glm::vec4(0.2f, 0.9f, 0.4f, 1.0f));
+    // A muted green: reads on the asphalt from the chase camera and on the minimap, without
+    // outshining the bay it leads to.
+    library.Define("path-mark", "white", glm::vec4(0.38f, 0.6f, 0.42f, 1.0f));
     library.Define("stop-sign", "white", glm::vec4(0.1f, 0.4f, 0.9f, 1.0f));
     library.Define("shelter", "white", glm::vec4(0.6f, 0.7f, 0.75f, 1.0f));
     library.Define("stop-board", "white", glm::vec4(0.95f, 0.8f, 0.1f, 1.0f));
@@ -153,7 +155,7 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
                 const glm::vec3 dir = (b - a) / std::max(length, 1e-3f);
                 GameObject& strip =
                     MakeBlock(scene, "Leg" + std::to_string(i), (a + b) * 0.5f + glm::vec3(0, 0.05f, 0),
-                              {1.2f, 0.04f, length}, "path-mark", false, &mark.GetTransform());
+                              {0.9f, 0.04f, length}, "path-mark", false, &mark.GetTransform());
                 strip.GetTransform().SetEulerAngles({0, YawOf(dir), 0});
                 for (float s = kGuideSpacing * 0.5f; s < length; s += kGuideSpacing) {
                     GameObject& arrow = MakeBlock(scene, "Arrow", a + dir * s + glm::vec3(0, 0.06f, 0),

@@ -141,7 +141,7 @@ std::shared_ptr<const Model> JunctionModel(float roadWidth, float pavement) {
 
 std::shared_ptr<const Model> BusBayModel(float length, bool lit) {
     MeshBuilder b;
-    const glm::vec3 fill = lit ? glm::vec3(0.2f, 0.62f, 0.34f) : palette::kBusBayFill;
+    const glm::vec3 fill = lit ? glm::vec3(0.26f, 0.56f, 0.36f) : palette::kBusBayFill;
     const glm::vec3 edge = lit ? glm::vec3(1.0f, 0.9f, 0.35f) : palette::kBusBay;
     const float half = length * 0.5f, w = 1.7f, line = 0.2f, y = kPaintY - 0.006f;
     Sheet(b, fill, -w, -half, w, half, y);
