@@ -20,7 +20,9 @@
 #include "play/LevelSelection.h"
 #include "scenes/BusModel.h"
 #include "scenes/GameContent.h"
+#include "scenes/MenuFocus.h"
 #include "scenes/PanelSwitch.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/WorldBuilder.h"
 
@@ -83,13 +85,9 @@ void BuildMenuPanels(UiBuilder& ui, Transform* canvas, MenuParts parts, const Ga
     menu.publisherPageUrl = content.settings.web.publisherPage;
     menu.storePageUrl = content.settings.web.storePage;
 
-    GameObject& settings = Hidden(ui.Panel("Settings", canvas, kMiddle, {620, 420}, "panel", kDim));
+    GameObject& settings = Hidden(ui.Panel("Settings", canvas, kMiddle, kScreen, "panel", kDim));
     menu.SettingPanel = &settings;
-    ui.Label("Title", &settings.GetTransform(), {640, 520}, {500, 60}, "SETTINGS", 44.0f, kGold);
-    ui.Label("Hint", &settings.GetTransform(), {640, 400}, {560, 120},
-             "Music and sound switches are on the main menu.\nSteering is chosen while driving.", 24.0f);
-    ui.MakeButton("Back", &settings.GetTransform(), {640, 220}, {220, 64}, "BACK", menu,
-                  "onClick_Setting_back");
+    BuildSettingsPanel(ui, settings).back->Bind(menu, "onClick_Setting_back");
 
     GameObject& quit = Hidden(ui.Panel("Quit", canvas, kMiddle, {560, 300}, "panel", kDim));
     menu.QuitPanel = &quit;
@@ -298,6 +296,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     back.storePanel = parts.menu->StorePanel.Get();
     back.store = parts.store;
     AddSaveNotice(ui, *canvas, 24.0f); // along the bottom, below the menu buttons
+    AddMenuFocus(scene, ui, canvas->GetGameObject(), nullptr);
 }
 
 } // namespace citybus
