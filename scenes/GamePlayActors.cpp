@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -161,6 +162,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
 
         Rigidbody& body = bus.AddComponent<Rigidbody>();
         body.mass = content.tuning.mass;
+        bus.AddComponent<BlobShadow>().size = {kBusWidth + 0.8f, kBusLength + 1.0f};
         BoxCollider& shell = bus.AddComponent<BoxCollider>();
         shell.size = {kBusWidth, kBusHeight - 0.6f, kBusLength};
         shell.center = {0, kWheelRadius + 0.05f + kBusHeight * 0.5f - 0.3f, 0};
@@ -187,7 +189,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         const float door = kBusLength * 0.5f - 1.5f;
         // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
         const float aisle = kWheelRadius + 0.05f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door}, {side + 0.3f, 0.0f, door},
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},  {side + 0.3f, 0.0f, door},
                                    {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
                                    {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());
@@ -270,6 +272,7 @@ GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passenge
                   {0.3f, 0.3f, 0.3f}, "skin", false, &person.GetTransform());
         Rigidbody& body = person.AddComponent<Rigidbody>();
         body.mass = 70.0f;
+        person.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
         body.freezeRotation = glm::bvec3(true);
         // Walkers never leave the ground plane, even while their box is a trigger.
         body.freezePosition = glm::bvec3(false, true, false);
@@ -315,6 +318,7 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     MaterialLibrary::Of(scene.GetApp()).Define("uniform", "white", glm::vec4(0.15f, 0.2f, 0.35f, 1.0f));
     Rigidbody& body = driver.AddComponent<Rigidbody>();
     body.isKinematic = true;
+    driver.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
     body.useGravity = false;
     BoxCollider& box = driver.AddComponent<BoxCollider>();
     box.size = {0.5f, 1.8f, 0.4f};
@@ -384,6 +388,7 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
             shell.center = {0, 0.95f, 0};
             Rigidbody& body = car.AddComponent<Rigidbody>();
             body.mass = 1300.0f;
+            car.AddComponent<BlobShadow>().size = {2.4f, 5.0f};
             body.useGravity = false;
             body.freezeRotation = glm::bvec3(true);
             SplineMover& mover = car.AddComponent<SplineMover>();

@@ -38,6 +38,14 @@ bool GlSceneRenderer::Build(std::string& error) {
     if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
     if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!m_settings.shadows) {
+        if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+        m_blobViewProjection = m_blob.Uniform("uViewProjection");
+        m_blobEye = m_blob.Uniform("uEye");
+        m_blobViewDirection = m_blob.Uniform("uViewDirection");
+        m_blobFog = m_blob.Uniform("uFog");
+        m_blobFogRange = m_blob.Uniform("uFogRange");
+    }
     if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
     m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
     m_skyViewProjection = m_sky.Uniform("uViewProjection");
@@ -117,6 +125,11 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
         m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
                                 drawDistance);
     }
+    m_blobRange = {m_staging.size(), 0};
+    if (!m_settings.shadows) {
+        m_staging.insert(m_staging.end(), list.Blobs().begin(), list.Blobs().end());
+        m_blobRange.count = list.Blobs().size();
+    }
     Upload();
 
     if (shadows) DrawShadowMap(list, light);
@@ -195,6 +208,7 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    if (m_blobRange.count > 0 && !IsOrthographic(view)) DrawBlobs(list, view);
     DrawBatches(list, view, m_cameraViews[camera], shadowMatrix, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -224,6 +238,23 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
         DrawRange(batch, visible.Ranges()[i]);
     }
     glFrontFace(GL_CCW);
+}
+
+void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const CameraView& view) {
+    m_blob.Use();
+    const glm::mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(m_blobViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m_blobEye, 1, glm::value_ptr(view.position));
+    glUniform3fv(m_blobViewDirection, 1, glm::value_ptr(view.forward));
+    glUniform1i(m_blobFog, list.fog ? 1 : 0);
+    glUniform2f(m_blobFogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    m_meshes[MeshIndex(PrimitiveType::Quad)]->DrawInstanced(
+        m_instanceBuffer, m_blobRange.first * sizeof(MeshInstance), m_blobRange.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::DrawSky(const SceneDrawList& list, const CameraView& view) {

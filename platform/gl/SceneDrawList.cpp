@@ -3,6 +3,7 @@
 #include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/gl/PrimitiveMesh.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 
@@ -23,6 +24,8 @@ namespace {
 float FarSide(const MeshInstance& instance, float radius, const glm::vec3& eye) {
     return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(radius);
 }
+
+constexpr float kBlobLift = 0.1f; ///< m
 
 /// World to eye space for a camera at `pose`, as Camera::ViewMatrix.
 glm::mat4 ViewMatrix(const Pose& pose) {
@@ -145,6 +148,21 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         batch.instances.push_back({model, color});
     }
     std::erase_if(m_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    m_blobs.clear();
+    for (BlobShadow* blob : scene.FindObjectsOfType<BlobShadow>()) {
+        if (!blob->IsEnabled()) continue;
+        const glm::mat4 drawn = poses.DrawnMatrix(blob->GetTransform());
+        // Flat on the ground under the origin, turned about the vertical only, just above the kerbs and
+        // road tops the origin may sit below.
+        glm::vec3 forward(drawn[2].x, 0.0f, drawn[2].z);
+        forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+        const glm::vec3 right(forward.z, 0.0f, -forward.x);
+        glm::mat4 model(1.0f);
+        model[0] = glm::vec4(right * blob->size.x, 0.0f);
+        model[2] = glm::vec4(forward * blob->size.y, 0.0f);
+        model[3] = glm::vec4(glm::vec3(drawn[3]) + glm::vec3(0.0f, kBlobLift, 0.0f), 1.0f);
+        m_blobs.push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, blob->opacity)});
+    }
     // Opaque first; blended batches go over them.
     std::stable_partition(m_batches.begin(), m_batches.end(),
                           [](const DrawBatch& b) { return !b.transparent; });
@@ -192,6 +210,7 @@ void SceneDrawList::AppendSignature(FrameSignature& out) const {
         out.Append(batch.mirrored);
         out.AppendBytes(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
     }
+    out.AppendBytes(m_blobs.data(), m_blobs.size() * sizeof(MeshInstance));
     out.Append(skyTexture);
     out.Append(skyTint);
     out.Append(ambient);

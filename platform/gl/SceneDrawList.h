@@ -56,6 +56,9 @@ public:
 
     const std::vector<CameraView>& Cameras() const { return m_cameras; }
     const std::vector<DrawBatch>& Batches() const { return m_batches; }
+    /// The blob shadows: a unit square in XZ placed, turned and sized on the ground; colour alpha
+    /// is the opacity.
+    const std::vector<MeshInstance>& Blobs() const { return m_blobs; }
     /// The view that fills most of the screen (the topmost among equals); shadows centre on it.
     const CameraView* MainCamera() const;
 
@@ -80,6 +83,7 @@ private:
 
     std::vector<CameraView> m_cameras;
     std::vector<DrawBatch> m_batches;
+    std::vector<MeshInstance> m_blobs;
     std::size_t m_lastBatch = 0;
 };
 

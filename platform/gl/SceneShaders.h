@@ -92,6 +92,40 @@ void main() {
 }
 )";
 
+// Blob shadows: a unit square on the ground per instance, darkest in the middle and fading out
+// towards its edge as a rounded rectangle, faded by the fog too. Blended over the ground.
+inline constexpr const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition; // the quad primitive: -0.5..0.5 in XY
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uFog;
+uniform vec2 uFogRange;
+out vec2 vAcross; // -1..1 over the square
+flat out float vOpacity;
+void main() {
+    vec4 world = aModel * vec4(aPosition.x, 0.0, aPosition.y, 1.0);
+    vAcross = aPosition.xy * 2.0;
+    float fog = uFog ? clamp((dot(world.xyz - uEye, uViewDirection) - uFogRange.x) * uFogRange.y, 0.0, 1.0) : 0.0;
+    vOpacity = aColor.a * (1.0 - fog);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kBlobFragment = R"(
+in vec2 vAcross;
+flat in float vOpacity;
+out vec4 fragColor;
+void main() {
+    // Flat in the middle, fading over the outer 40 % of each half.
+    vec2 edge = max(abs(vAcross) - 0.6, 0.0) / 0.4;
+    float fade = clamp(1.0 - dot(edge, edge), 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * fade * fade);
+}
+)";
+
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in mat4 aModel;
