@@ -60,7 +60,7 @@ void BusStop::OnDisable() {
 void BusStop::Update() {
     PlayerController* bus = Bus();
     if (bus && bus->isPessengerDrooped && !isPessengersDroped) {
-        Invoke("PessengerDroped", kDisappearDelay);
+        Invoke(&BusStop::PessengerDroped, kDisappearDelay);
         bus->isPessengerDrooped = false;
     }
     if (bus && bus->sitPessenger) HoldOnSeats(*bus);
@@ -88,7 +88,7 @@ void BusStop::HoldOnSeats(PlayerController& bus) {
     }
     loopClose = false;
     if (isInvokeSit) {
-        Invoke("SitPessenger", kSitDelay);
+        Invoke(&BusStop::SitPessenger, kSitDelay);
         isInvokeSit = false;
     }
 }
@@ -214,8 +214,8 @@ void BusStop::RestartLevel() {
     isPessengersDroped = false;
     isInvokeSit = false;
     // Calls left from the previous group would seat or hide the group just sent home.
-    CancelInvoke("SitPessenger");
-    CancelInvoke("PessengerDroped");
+    CancelInvoke(&BusStop::SitPessenger);
+    CancelInvoke(&BusStop::PessengerDroped);
 }
 
 PlayerController* BusStop::Bus() const {

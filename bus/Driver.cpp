@@ -39,7 +39,7 @@ Routine Driver::CutSceneDelay() {
     if (pController) pController->iSCutScene = true;
     cam = GetScene().FindObjectOfType<FadeCamera>();
     iSDoorClose = false;
-    Invoke("Walking", kWalkDelay);
+    Invoke(&Driver::Walking, kWalkDelay);
     if (buttonCanvus) buttonCanvus->SetActive(false);
 }
 
@@ -48,10 +48,10 @@ void Driver::OnTriggerEnter(Collider& other) {
     if (point.GetName() != kDriverPointName) return;
     driver = &point.GetTransform().GetChild(0);
     if (driverAnim) driverAnim->SetTrigger(kDoorOpenTrigger);
-    Invoke("DoorOpen", kDoorDelay);
-    Invoke("FadeCameraOn", kFadeOnDelay);
+    Invoke(&Driver::DoorOpen, kDoorDelay);
+    Invoke(&Driver::FadeCameraOn, kFadeOnDelay);
     iSDoorClose = true;
-    Invoke("FadeCameraOff", kFadeOffDelay);
+    Invoke(&Driver::FadeCameraOff, kFadeOffDelay);
 }
 
 void Driver::Walking() {

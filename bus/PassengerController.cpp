@@ -104,7 +104,7 @@ void PassengerController::WalkOut(float frameTime) {
             PullToward(target, speed, frameTime);
         }
         currentWaypoint = kDone;
-        Invoke("IdleAnimation", kIdleDelay);
+        Invoke(&PassengerController::IdleAnimation, kIdleDelay);
         outsideBus = false;
     }
 }

@@ -206,7 +206,7 @@ Routine MenuManager::Loading(std::string text) {
 
 void MenuManager::LoadGamePlay() {
     PanelActivity(false, false, false, false, true, false);
-    Invoke("loadlevelMain", kGamePlayLoadDelay);
+    Invoke(&MenuManager::loadlevelMain, kGamePlayLoadDelay);
 }
 
 void MenuManager::loadlevelMain() { m_gamePlayLoad = GetApp().LoadSceneAsync("GamePlay"); }

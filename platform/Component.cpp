@@ -1,6 +1,7 @@
 #include "platform/Component.h"
 
 #include "platform/Application.h"
+#include "platform/Assert.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -48,6 +49,14 @@ void Component::Invoke(std::string_view name, float seconds) {
     }
     Application& app = GetApp();
     app.GetScheduler().Invoke(*this, *operation, app.GetTime().Now() + static_cast<double>(seconds));
+}
+
+std::string_view Component::NameOf(const MethodKey& method) const {
+    for (const Invokable& operation : Invokables())
+        if (operation.method == method) return operation.name;
+    CITYBUS_ASSERT(false, std::string(TypeName()) + ": a delayed call by member pointer to a method missing from "
+                                                   "its Invokables table");
+    return {};
 }
 
 void Component::CancelInvoke(std::string_view name) { GetApp().GetScheduler().Cancel(*this, name); }

@@ -49,6 +49,15 @@ public:
 
     /// Calls the operation registered under `name` after `seconds` of scaled game time.
     void Invoke(std::string_view name, float seconds);
+    /// The same, named by member pointer (`Invoke(&PlayerController::FadeCameraOn, 1.2f)`), so a
+    /// misspelt operation does not compile; the method must be in the class's table.
+    template <class T> void Invoke(void (T::*method)(), float seconds) {
+        Invoke(NameOf(MethodKey::Of(method)), seconds);
+    }
+    template <class T> void CancelInvoke(void (T::*method)()) { CancelInvoke(NameOf(MethodKey::Of(method))); }
+    template <class T> bool IsInvoking(void (T::*method)()) const {
+        return IsInvoking(NameOf(MethodKey::Of(method)));
+    }
     void CancelInvoke(std::string_view name);
     void CancelInvoke();
     bool IsInvoking(std::string_view name) const;
@@ -62,6 +71,8 @@ public:
 
     /// Operations callable by name; classes list theirs by overriding this.
     virtual const InvokeTable& Invokables() const;
+    /// The name `method` is registered under in this class's table; asserts it is there.
+    std::string_view NameOf(const MethodKey& method) const;
     /// The class name used in log lines.
     virtual std::string_view TypeName() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;

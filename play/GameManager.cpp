@@ -226,7 +226,7 @@ void GameManager::LoadGamePlay() {
     // Unfrozen first, or the delayed load would wait a million seconds.
     TimeScale(1.0f);
     SetActivePanel(false, false, false, true, false);
-    Invoke("loadlevelMain", kLoadDelay);
+    Invoke(&GameManager::loadlevelMain, kLoadDelay);
 }
 
 void GameManager::loadlevelMain() { ALLOperation = GetApp().LoadSceneAsync("MainMenu"); }

@@ -14,7 +14,7 @@ CITYBUS_PACKAGES=(
     libsdl2-dev libbullet-dev libimgui-dev nlohmann-json3-dev libsqlite3-dev libglm-dev libstb-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth mesa-utils sqlite3
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config ccache clang-format python3
     fonts-dejavu-core
 )
 
@@ -67,11 +67,15 @@ citybus_install_deps() {
     fi
 }
 
-# Configures (re-running in place on an existing build/<preset>) and builds one preset.
+# Configures (re-running in place on an existing build/<preset>) and builds one preset; any
+# further arguments name the targets to build (default: all).
 citybus_build() {
     local preset="$1"
-    citybus_log "configure + build preset '$preset' in build/$preset"
-    (cd "$CITYBUS_ROOT" && cmake --preset "$preset" && cmake --build --preset "$preset")
+    shift
+    local targets=()
+    if [[ $# -gt 0 ]]; then targets=(--target "$@"); fi
+    citybus_log "configure + build preset '$preset' in build/$preset${*:+ (targets: $*)}"
+    (cd "$CITYBUS_ROOT" && cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" "${targets[@]}")
 }
 
 citybus_setup_main() {

@@ -39,6 +39,12 @@ protected:
         ASSERT_TRUE(audio->IsOpen());
         ASSERT_EQ(audio->DriverName(), "disk");
     }
+    /// Polls `done` until it holds. The device runs on its own clock, so this waits on the device,
+    /// not on a deadline: only a device that stopped writing altogether ends in the test's timeout.
+    template <class Done> static void WaitFor(Done done) {
+        while (!done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     /// One frame of the game, then the backend's tick.
     void Frame() {
         app.Step(kFrame);
@@ -55,15 +61,13 @@ protected:
     std::vector<float> Record(int buffers = 4) {
         const std::size_t from = WrittenFrames() + 2 * kBufferFrames;
         const std::size_t to = from + static_cast<std::size_t>(buffers) * kBufferFrames;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (WrittenFrames() < to && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitFor([&] { return WrittenFrames() >= to; });
         std::vector<float> samples((to - from) * kChannels, 0.0f);
         std::ifstream in(m_file, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(from * kChannels * sizeof(float)));
         in.read(reinterpret_cast<char*>(samples.data()),
                 static_cast<std::streamsize>(samples.size() * sizeof(float)));
-        EXPECT_TRUE(in) << "the disk driver wrote too little in 10 s";
+        EXPECT_TRUE(in) << "the disk driver wrote too little";
         return samples;
     }
     static float Rms(const std::vector<float>& samples) {
@@ -115,11 +119,11 @@ TEST_F(SdlAudioBackendTest, OneShotClipEndsAndTheSourceIsTold) {
     AudioSource& click = Spawn("button").AddComponent<AudioSource>();
     click.clip = "click"; // 0.05 s
     click.Play();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (click.IsPlaying() && std::chrono::steady_clock::now() < deadline) {
+    // The device plays in real time: game frames go on until it has played the clip out.
+    WaitFor([&] {
         Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return !click.IsPlaying();
+    });
     EXPECT_FALSE(click.IsPlaying());
 }
 

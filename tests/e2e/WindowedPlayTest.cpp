@@ -5,6 +5,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/e2e/AutoplayHarness.h"
+#include "tests/support/WindowOpen.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +37,7 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
-    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(OpenWindow(loop, app));
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
 
     struct Screen {
@@ -93,7 +94,7 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
-    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(OpenWindow(loop, app));
     auto shown = [this](const char* path) {
         GameObject* object = app.GetScene().FindByPath(path);
         return object && object->IsActiveInHierarchy();

@@ -14,6 +14,7 @@ public:
 
     void A() { Note("A"); }
     void B() { Note("B"); }
+    void NotInTheTable() { Note("NotInTheTable"); }
     void Chain() {
         Note("Chain");
         Invoke("A", 0.0f); // issued during the pass: must wait for a later pass
@@ -95,6 +96,25 @@ TEST_F(SchedulerTest, CancelAndIsInvoking) {
     EXPECT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].substr(0, 2), "B@");
     EXPECT_FALSE(caller.IsInvoking("B"));
+}
+
+TEST_F(SchedulerTest, ACallByMemberPointerIsTheCallByItsRegisteredName) {
+    BuildEmpty();
+    Caller& caller = MakeCaller();
+    caller.Invoke(&Caller::B, 0.2f);
+    caller.Invoke(&Caller::A, 0.1f);
+    EXPECT_TRUE(caller.IsInvoking("B")) << "pending under the name B is registered under";
+    EXPECT_TRUE(caller.IsInvoking(&Caller::A));
+    caller.CancelInvoke(&Caller::A);
+    EXPECT_FALSE(caller.IsInvoking("A"));
+    StepFrames(3, 0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B@2"}));
+}
+
+TEST_F(SchedulerTest, ACallByMemberPointerToAnUnregisteredMethodIsABrokenInvariant) {
+    BuildEmpty();
+    Caller& caller = MakeCaller();
+    EXPECT_DEATH(caller.Invoke(&Caller::NotInTheTable, 0.1f), "missing from its Invokables table");
 }
 
 TEST_F(SchedulerTest, PendingCallSurvivesDeactivationButNotDestruction) {

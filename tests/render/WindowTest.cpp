@@ -2,7 +2,9 @@
 #include "platform/Input.h"
 #include "platform/sdl/SdlInput.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/Artifacts.h"
 #include "tests/support/TestApp.h"
+#include "tests/support/WindowOpen.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,16 +54,11 @@ protected:
         setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
         Build([](Scene& scene) { BuildRenderFixture(scene); });
         loop = std::make_unique<WindowedLoop>(app, WindowOptions{});
-        if (!loop->Open())
-            GTEST_SKIP() << "no window could be opened here (no display, no EGL): " << LastLog();
+        ASSERT_TRUE(OpenWindow(*loop, app));
     }
     void TearDown() override {
         loop.reset();
         TestApp::TearDown();
-    }
-    std::string LastLog() {
-        const auto& lines = app.GetLog().Captured();
-        return lines.empty() ? std::string() : lines.back().text;
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i)
@@ -89,8 +86,7 @@ TEST_F(WindowTest, FixtureRendersARealPicture) {
     const RgbaImage image = Capture();
     ASSERT_EQ(image.width, 1280);
     ASSERT_EQ(image.height, 720);
-    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
-    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/render_fixture.png", image));
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("render_fixture.png"), image));
 
     // Colour regions: pixels binned to 3 bits a channel; a region is a bin with 0.5% of the picture.
     std::map<int, int> bins;
@@ -131,12 +127,18 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
         WindowOptions options;
         options.renderScale = scale;
         loop = std::make_unique<WindowedLoop>(app, options);
-        EXPECT_TRUE(loop->Open());
+        const auto opened = OpenWindow(*loop, app);
+        if (!opened) {
+            ADD_FAILURE() << opened.message();
+            return RgbaImage{};
+        }
         Frames(2);
         return Capture();
     };
     const RgbaImage full = captureAt(1.0f);
     const RgbaImage half = captureAt(0.5f);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(full.width, 0);
     ASSERT_EQ(half.width, full.width);
     ASSERT_EQ(half.height, full.height);
     // Compared per quarter of the window, so a view left in one corner cannot pass.
@@ -393,8 +395,7 @@ TEST(RenderSceneToPngTest, WritesThePictureOfTheLoadedScene) {
     Application app(ApplicationOptions{7, false, true});
     app.GetSceneManager().Register("Fixture", [](Scene& scene) { BuildRenderFixture(scene); });
     ASSERT_TRUE(app.LoadScene("Fixture"));
-    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
-    const std::string path = std::string(CITYBUS_ARTIFACT_DIR) + "/render_scene_to_png.png";
+    const std::string path = ArtifactPath("render_scene_to_png.png");
     std::filesystem::remove(path);
     if (!RenderSceneToPng(app, path, 3, 640, 360)) {
         if (!std::filesystem::exists(path)) GTEST_SKIP() << "no window could be opened here";
