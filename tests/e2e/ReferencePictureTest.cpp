@@ -6,6 +6,7 @@
 #include "app/WindowedLoop.h"
 #include "platform/gl/PngReader.h"
 #include "tests/e2e/AutoplayHarness.h"
+#include "tests/support/Artifacts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -79,9 +80,8 @@ protected:
                 static_cast<std::ptrdiff_t>((static_cast<std::size_t>(y) * 1280 + view.crop.x) * 4);
             cropped.pixels.insert(cropped.pixels.end(), row, row + view.crop.z * 4);
         }
-        const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "reference";
-        std::filesystem::create_directories(artifacts);
-        PngWriter::Write((artifacts / (std::string(view.name) + ".png")).string(), cropped);
+        const std::string artifact = ArtifactPath("reference_" + std::string(view.name) + ".png");
+        PngWriter::Write(artifact, cropped);
         if (std::getenv("CITYBUS_UPDATE_REFERENCES")) {
             ASSERT_TRUE(PngWriter::Write(reference.string(), cropped)) << reference;
             return;
@@ -93,7 +93,7 @@ protected:
         const PictureDifference d =
             PictureDifference::Of(cropped, *expected, 0, 0, cropped.width, cropped.height);
         EXPECT_LE(d.worstTile, kTileTolerance) << view.name << ": the tile at " << d.worstX << "," << d.worstY
-                                               << " differs; this run's picture is in " << artifacts;
+                                               << " differs; this run's picture is " << artifact;
         EXPECT_LE(d.whole, kWholeTolerance) << view.name;
     }
 };

@@ -5,6 +5,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/e2e/AutoplayHarness.h"
+#include "tests/support/Artifacts.h"
 #include "tests/support/WindowOpen.h"
 
 #include <cstdlib>
@@ -158,8 +159,7 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     };
     const glm::vec3 at = bus->GetTransform().GetPosition();
     const RgbaImage first = capture();
-    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
-    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/still_bus.png", first));
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("still_bus.png"), first));
     EXPECT_GE(DistinctColours(first), 4u) << "the bus is in view";
     for (int frame = 1; frame <= 12; ++frame) {
         const RgbaImage next = capture();
