@@ -128,4 +128,16 @@ void ADSManager::ShowAds() {
     RequestAds();
 }
 
+bool ADSManager::ShowRewardedVideo(std::function<void(bool finished)> onClosed) {
+    VideoAdSdk& video = AdPlatform::Of(*m_app).Video();
+    if (!video.IsInitialized()) {
+        video.Initialize(Video_ADS_ID);
+        return false;
+    }
+    if (!video.IsReady() || !video.IsSupported()) return false;
+    const bool shown = video.ShowRewarded(std::move(onClosed));
+    if (shown) m_app->GetLog().Info(kVideoShowing);
+    return shown;
+}
+
 } // namespace citybus

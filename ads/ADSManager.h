@@ -36,6 +36,9 @@ public:
     void HideCenterBanner();
     /// One full-screen ad: the first loaded interstitial, else the video path, which reloads all three.
     void ShowAds();
+    /// A rewarded video when one is ready: `onClosed` then learns whether it played to the end.
+    /// False when none could be shown (the video SDK is initialised for next time if it was not).
+    bool ShowRewardedVideo(std::function<void(bool finished)> onClosed);
 
     // The ad objects, empty until the bootstrap; a later bootstrap replaces (and so releases) them.
     std::shared_ptr<InterstitialAd> interstitialAd_1;

@@ -25,7 +25,9 @@ constexpr int kSettleFrames = 6; ///< frames a press is given to show its effect
 }
 
 Autopilot::Autopilot(Application& app, const GameContent& content, Plan plan)
-    : m_app(&app), m_content(&content), m_plan(plan), m_pressCooldown(kSettleFrames) {}
+    : m_app(&app), m_content(&content), m_plan(plan), m_pressCooldown(kSettleFrames) {
+    m_follower.SetSettings(plan.driving);
+}
 
 bool Autopilot::Active(const std::string& path) const {
     GameObject* object = m_app->GetScene().FindByPath(path);
@@ -195,15 +197,18 @@ void Autopilot::Drive(GameObject& bus) {
     vehicle->input.steer = command.steer;
 }
 
-std::string Autopilot::Summary() const {
+std::string Autopilot::Summary(const std::string& progress) const {
     std::ostringstream out;
-    out << "autoplay: " << (m_paidOut ? "route paid out" : "no payout") << "\n";
+    const bool notSaved = progress.starts_with("not saved");
+    out << "autoplay: " << (m_paidOut ? "route paid out" : "no payout")
+        << (notSaved ? ", but the progress was not saved" : "") << "\n";
     out << "  route:       " << (m_routeName.empty() ? "-" : m_routeName) << "\n";
     out << "  time left:   " << (m_timeLeft.empty() ? "-" : m_timeLeft + " s") << "\n";
     out << "  comfort:     " << (m_comfort.empty() ? "-" : m_comfort) << "\n";
     out << "  payout:      " << (m_payout.empty() ? "-" : m_payout) << "\n";
     out << "  cash before: " << (m_cashBefore.empty() ? "-" : m_cashBefore) << "\n";
     out << "  cash after:  " << (m_cashAfter.empty() ? "-" : m_cashAfter) << "\n";
+    if (!progress.empty()) out << "  progress:    " << progress << "\n";
     return out.str();
 }
 

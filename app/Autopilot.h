@@ -16,11 +16,22 @@ struct GameContent;
 class Autopilot {
 public:
     struct Plan {
-        int bus = 0;         ///< store index of the bus to buy or choose
-        int country = 2;     ///< country number to pick
-        int route = 1;       ///< route number to pick on the board
-        int maxAttempts = 3; ///< restarts after a failed route before giving up
+        int bus = 0;                       ///< store index of the bus to buy or choose
+        int country = 2;                   ///< country number to pick
+        int route = 1;                     ///< route number to pick on the board
+        int maxAttempts = 3;               ///< restarts after a failed route before giving up
+        RouteFollower::Settings driving{}; ///< its pace
     };
+
+    /// The pace of a careful first-time driver: about 30 km/h in the streets, slow round corners
+    /// and into stops. Route time limits are set from it.
+    static RouteFollower::Settings CarefulPace() {
+        RouteFollower::Settings pace;
+        pace.cruise = 8.3f;
+        pace.cornerSpeed = 3.5f;
+        pace.comfortDecel = 1.0f;
+        return pace;
+    }
 
     Autopilot(Application& app, const GameContent& content, Plan plan);
 
@@ -29,8 +40,9 @@ public:
 
     bool Finished() const { return m_finished; }
     bool PaidOut() const { return m_paidOut; }
-    /// A few lines for the player: route, time left, comfort, payout, cash before and after.
-    std::string Summary() const;
+    /// A few lines for the player: route, time left, comfort, payout, cash before and after, and
+    /// `progress` (whether it was saved; empty leaves the line out).
+    std::string Summary(const std::string& progress = {}) const;
 
 private:
     void MenuFrame();

@@ -11,6 +11,12 @@ bool ParseCount(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
 /// A fraction from 0.25 to 1 written with a point, e.g. "0.75".
 bool ParseScale(const std::string& text, float& out) {
     const char* end = text.data() + text.size();
@@ -37,6 +43,8 @@ std::string UsageText() {
            "  --data-dir DIR    keep saves and the log in DIR (default: $XDG_DATA_HOME/citybus)\n"
            "  --content DIR     load the game's content from DIR\n"
            "  --autoplay        let the autopilot play one whole route and print a summary\n"
+           "  --seed N          seed the random choices (cities, passengers) to repeat a run\n"
+           "                    (default: from the clock, written to the log)\n"
            "  --bus N           autopilot: store index of the bus to drive (default 0)\n"
            "  --country N       autopilot: country number to pick (default 2)\n"
            "  --route N         autopilot: route number to pick (default 1)\n"
@@ -101,6 +109,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = arg + " needs a whole number, not \"" + *text + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--seed") {
+            const std::string* text = value("--seed");
+            if (!text) return std::nullopt;
+            std::uint64_t seed = 0;
+            if (!ParseSeed(*text, seed)) {
+                error = "--seed needs a whole number, not \"" + *text + "\"";
+                return std::nullopt;
+            }
+            line.seed = seed;
         } else if (arg == "--size") {
             const std::string* text = value("--size");
             if (!text) return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ struct CommandLine {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-    std::optional<float> renderScale; ///< unset: chosen by the renderer
+    std::optional<float> renderScale;  ///< unset: chosen by the renderer
+    std::optional<std::uint64_t> seed; ///< the random source's seed; unset: taken from the clock
 };
 
 /// Parses argv; on a bad or unknown flag returns nothing and fills `error`.

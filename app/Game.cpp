@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
+#include "app/ExitCode.h"
 #include "app/PlayerControls.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
+#include "state/PrefKeys.h"
 
 #include <chrono>
 #include <csignal>
@@ -27,27 +29,54 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kAutoplayFrameLimit = 60 * 60 * 30; ///< 30 simulated minutes: a stuck autopilot gives up
 
-/// SIGINT and SIGTERM are blocked and polled once a frame, so quitting by signal goes through
-/// the same clean path as the quit button (the store is flushed) without a handler or a global.
+/// SIGINT, SIGTERM and SIGHUP are blocked and polled once a frame, so quitting by signal goes
+/// through the same clean path as the quit button (the store is flushed, the summary printed)
+/// without a handler or a global. A signal taken is consumed, so none is left pending to kill the
+/// process when the mask is restored.
 class SignalWatch {
 public:
     SignalWatch() {
         sigemptyset(&m_set);
-        sigaddset(&m_set, SIGINT);
-        sigaddset(&m_set, SIGTERM);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&m_set, signal);
         pthread_sigmask(SIG_BLOCK, &m_set, &m_previous);
     }
-    ~SignalWatch() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
-    bool Raised() const {
-        sigset_t pending;
-        sigpending(&pending);
-        return sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1;
+    ~SignalWatch() {
+        while (Take() > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    bool Raised() {
+        if (m_raised == 0) m_raised = std::max(0, Take());
+        return m_raised != 0;
     }
 
 private:
+    int Take() const {
+        const timespec now{0, 0};
+        return sigtimedwait(&m_set, nullptr, &now);
+    }
+
     sigset_t m_set{};
     sigset_t m_previous{};
+    int m_raised = 0;
 };
+
+/// Progress a store holds, for the backups to keep the best: cash plus what the owned buses cost.
+int64_t ProgressOf(const SqlitePreferenceBackend::StoredValues& values, const Content& content) {
+    const auto value = [&values](std::string_view key) {
+        const auto it = values.find(key);
+        return it == values.end() ? int64_t{0} : int64_t{it->second};
+    };
+    int64_t progress = value(keys::kTotalCash);
+    for (std::size_t bus = 0; bus < content.buses.size(); ++bus)
+        if (value(keys::PlayerLockKey(static_cast<int>(bus))) == 1)
+            progress += static_cast<int64_t>(content.buses[bus].price);
+    return progress;
+}
 
 void DumpUi(Scene& scene) {
     std::cout << "scene\t" << scene.GetName() << "\n";
@@ -59,39 +88,49 @@ void DumpUi(Scene& scene) {
 } // namespace
 
 int RunGame(const CommandLine& line) {
+    // From the start, so a signal during loading still ends through the summary.
+    SignalWatch signals;
     std::string error;
     const std::string contentDir =
         line.contentDir.empty() ? std::string(CITYBUS_CONTENT_DIR) : line.contentDir;
     const std::optional<GameContent> content = LoadGameContent(contentDir, error);
     if (!content) {
         std::cerr << "citybus: bad content: " << error << std::endl;
-        return 2;
+        return ToStatus(ExitCode::BadInput);
     }
 
     const std::string dataDir = ResolveDataDirectory(line.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
 
-    Application app;
+    // Each launch its own cities and passengers; the log keeps the seed so a run can be repeated.
+    ApplicationOptions options;
+    options.seed = line.seed.value_or(static_cast<std::uint64_t>(
+        std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
+    Application app(options);
     Logger& log = app.GetLog();
     log.SetEchoToStderr(!line.autoplay);
     const std::string logPath = dataDir + "/citybus.log";
     if (log.OpenFile(logPath)) std::cout << "citybus: log file " << logPath << std::endl;
+    log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
 
-    auto opened = SqlitePreferenceBackend::Open(dataDir, log);
+    SqlitePreferenceBackend::Options storeOptions;
+    storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
+        return ProgressOf(values, content->content);
+    };
+    auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
     if (!opened) {
         std::cerr << "citybus: " << opened.refusal << std::endl;
-        return 3;
+        return ToStatus(ExitCode::DataDirUnusable);
     }
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
     RegisterGameScenes(app.GetSceneManager(), *content);
-    if (!app.LoadScene("MainMenu")) return 1;
+    if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
 
     std::optional<Autopilot> autopilot;
     if (line.autoplay)
         autopilot.emplace(app, *content, Autopilot::Plan{line.bus, line.country, line.route, 3});
-    SignalWatch signals;
 
     bool ranWindowed = false;
     if (!line.headless) {
@@ -151,10 +190,15 @@ int RunGame(const CommandLine& line) {
     if (line.dumpUi) DumpUi(app.GetScene());
     app.Flush();
     if (autopilot) {
-        std::cout << autopilot->Summary();
-        return autopilot->PaidOut() ? 0 : 1;
+        PreferenceStore& prefs = app.GetPrefs();
+        const bool saved = prefs.IsPersistent() && prefs.PendingCount() == 0;
+        const std::string progress =
+            saved ? "saved in " + prefs.Describe() : "not saved (" + prefs.LastError() + ")";
+        std::cout << autopilot->Summary(progress) << std::flush;
+        if (!autopilot->PaidOut()) return ToStatus(ExitCode::NoPayout);
+        return ToStatus(saved ? ExitCode::Ok : ExitCode::NotSaved);
     }
-    return 0;
+    return ToStatus(ExitCode::Ok);
 }
 
 } // namespace citybus

@@ -9,11 +9,22 @@
 #include "scenes/ScenePaths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace citybus {
 
 namespace {
+
+constexpr float kKeyBuildRate = 1.6f;    ///< steer per second while a key is held
+constexpr float kKeyReturnRate = 3.0f;   ///< steer per second back to centre
+constexpr float kKeyLockFadeKmh = 80.0f; ///< km/h at which the keys' lock has fallen to its least
+constexpr float kKeyLockAtSpeed = 0.45f; ///< the least share of full lock the keys give
+
+/// The keys' steer between frames.
+struct KeySteering {
+    float value = 0.0f;
+};
 
 /// The on-screen control at `path` when it is showing.
 GameObject* Shown(Application& app, const std::string& path) {
@@ -52,6 +63,18 @@ float SchemeSteer(Application& app, const std::string& controls) {
     return steer;
 }
 
+/// The keys' share of the steer: it builds up while a key is held and returns to centre without,
+/// at rates that give a bus time to turn; at speed full lock is not needed and would tip it.
+float KeySteer(Application& app, float wanted, float speedKmh) {
+    float& steer = app.Slot<KeySteering>().value;
+    const float lock = std::clamp(1.0f - speedKmh / kKeyLockFadeKmh, kKeyLockAtSpeed, 1.0f);
+    const float target = wanted * lock;
+    const bool returning = std::abs(target) < std::abs(steer) || target * steer < 0.0f;
+    const float rate = (returning ? kKeyReturnRate : kKeyBuildRate) * app.GetTime().GetUnscaledDeltaTime();
+    steer += std::clamp(target - steer, -rate, rate);
+    return steer;
+}
+
 } // namespace
 
 void ApplyPlayerControls(Application& app) {
@@ -63,14 +86,17 @@ void ApplyPlayerControls(Application& app) {
     const std::string controls = std::string(paths::kDrivingControls) + "/Controls/";
     VehicleInput pedals;
     pedals.throttle = input.GetKey(Key::Up) || Held(app, controls + "Throttle") ? 1.0f : 0.0f;
-    pedals.brake =
-        input.GetKey(Key::Down) || input.GetKey(Key::Brake) || Held(app, controls + "Brake") ? 1.0f : 0.0f;
-    float steer = SchemeSteer(app, controls);
-    if (input.GetKey(Key::Left)) steer -= 1.0f;
-    if (input.GetKey(Key::Right)) steer += 1.0f;
+    pedals.brake = input.GetKey(Key::Down) || Held(app, controls + "Brake") ? 1.0f : 0.0f;
+    // Space holds the bus where it is: never a pedal, which in reverse would drive it backwards.
+    pedals.handbrake = input.GetKey(Key::Brake);
+    float keys = 0.0f;
+    if (input.GetKey(Key::Left)) keys -= 1.0f;
+    if (input.GetKey(Key::Right)) keys += 1.0f;
+    float steer = SchemeSteer(app, controls) + KeySteer(app, keys, std::abs(vehicle->GetSpeedKmh()));
     if (input.HasGamepad()) {
         pedals.throttle = std::max(pedals.throttle, input.GetAxis(GamepadAxis::RightTrigger));
         pedals.brake = std::max(pedals.brake, input.GetAxis(GamepadAxis::LeftTrigger));
+        pedals.handbrake = pedals.handbrake || input.GetGamepadButton(GamepadButton::East);
     }
     pedals.steer = std::clamp(steer, -1.0f, 1.0f);
     vehicle->input = pedals;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ExitCode.h"
 #include "platform/gl/PngWriter.h"
 
 #include <functional>
@@ -48,9 +49,9 @@ struct WindowOptions {
 /// times a second, so a still menu idles at a few percent of a core.
 class WindowedLoop {
 public:
-    static constexpr int kExitOk = 0;
-    static constexpr int kExitNoWindow = 4;         ///< no display or no OpenGL 3.3
-    static constexpr int kExitScreenshotFailed = 5; ///< the PNG could not be written
+    static constexpr int kExitOk = ToStatus(ExitCode::Ok);
+    static constexpr int kExitNoWindow = ToStatus(ExitCode::NoWindow);
+    static constexpr int kExitScreenshotFailed = ToStatus(ExitCode::ScreenshotFailed);
 
     WindowedLoop(Application& app, WindowOptions options);
     ~WindowedLoop();

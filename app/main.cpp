@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ExitCode.h"
 #include "app/Game.h"
 
 #include <iostream>
@@ -9,15 +10,15 @@ int main(int argc, char** argv) {
     const auto line = citybus::ParseCommandLine(args, error);
     if (!line) {
         std::cerr << "citybus: " << error << "\n" << citybus::UsageText();
-        return 2;
+        return citybus::ToStatus(citybus::ExitCode::BadInput);
     }
     if (line->help) {
         std::cout << citybus::UsageText();
-        return 0;
+        return citybus::ToStatus(citybus::ExitCode::Ok);
     }
     if (line->version) {
         std::cout << "citybus " << CITYBUS_VERSION << "\n";
-        return 0;
+        return citybus::ToStatus(citybus::ExitCode::Ok);
     }
     return citybus::RunGame(*line);
 }

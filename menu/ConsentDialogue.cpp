@@ -1,5 +1,6 @@
 #include "menu/ConsentDialogue.h"
 
+#include "menu/LinkNotice.h"
 #include "platform/Application.h"
 #include "platform/WebOpener.h"
 #include "state/PrefKeys.h"
@@ -22,6 +23,6 @@ void ConsentDialogue::Accept() {
     GetPrefs().SetInt(keys::kDialogue, 1);
 }
 
-void ConsentDialogue::Privacy() { WebOpener::Open(GetApp(), privacyPolicyUrl); }
+void ConsentDialogue::Privacy() { LinkNotice::OpenOrShow(*this, privacyPolicyUrl); }
 
 } // namespace citybus

@@ -1,6 +1,7 @@
 #include "menu/MenuManager.h"
 
 #include "ads/ADSManager.h"
+#include "menu/LinkNotice.h"
 #include "menu/StoreManager.h"
 #include "platform/Application.h"
 #include "platform/Assert.h"
@@ -110,6 +111,8 @@ void MenuManager::Start() {
     backgroundMusic->Play();
     PanelActivity(true, false, false, false, false, false);
     CheckAudioBackup();
+    // The store writes the first-run cash when it starts, which may be after this label is filled.
+    if (!prefs.HasKey(keys::kTotalCash)) prefs.SetInt(keys::kTotalCash, StoreManager::kFirstRunCash);
     _TotalCash = static_cast<float>(prefs.GetInt(keys::kTotalCash));
     ShowCash(*TotalCash1);
     ShowCash(*TotalCash2);
@@ -231,9 +234,9 @@ void MenuManager::CheckAudioBackup() {
     SetSoundAudioButton(prefs.GetInt(keys::kIsSoundAudio) == 1);
 }
 
-void MenuManager::OnClickMoreGames() { WebOpener::Open(GetApp(), publisherPageUrl); }
+void MenuManager::OnClickMoreGames() { LinkNotice::OpenOrShow(*this, publisherPageUrl); }
 
-void MenuManager::Rate_us() { WebOpener::Open(GetApp(), storePageUrl); }
+void MenuManager::Rate_us() { LinkNotice::OpenOrShow(*this, storePageUrl); }
 
 void MenuManager::ShowAds() {
     ADSManager::Wrapped(GetApp(), kShowAdsPrefix, [](ADSManager& ads) { ads.ShowAds(); });

@@ -17,8 +17,8 @@ namespace citybus {
 namespace {
 
 constexpr std::string_view kAdsPrefix = "Banner Main menu==>";
+constexpr std::string_view kVideoAdsPrefix = "ADS Calling ==> ";
 constexpr std::string_view kDialogueRoutine = "ShowDialogue";
-constexpr std::int32_t kFirstRunCash = 10000;
 constexpr float kVideoReward = 100.0f;
 constexpr float kMessageSeconds = 3.0f;
 
@@ -51,7 +51,8 @@ const InvokeTable& StoreManager::Invokables() const {
                                    Of::Of("Buy", &StoreManager::Buy),
                                    Of::Of("BackToMenu", &StoreManager::BackToMenu),
                                    Of::Of("AddCashWatchVideo", &StoreManager::AddCashWatchVideo),
-                                   Of::Of("RewardForWatchVideo", &StoreManager::RewardForWatchVideo)};
+                                   Of::Of("RewardForWatchVideo", &StoreManager::RewardForWatchVideo),
+                                   Of::Of("PlayRewardedVideo", &StoreManager::PlayRewardedVideo)};
     return table;
 }
 
@@ -129,6 +130,18 @@ void StoreManager::RewardForWatchVideo() {
     ShowCash();
 }
 
+void StoreManager::PlayRewardedVideo() {
+    bool shown = false;
+    // The store may be gone by the time the video closes.
+    Ref<StoreManager> self(this);
+    ADSManager::Wrapped(GetApp(), kVideoAdsPrefix, [&](ADSManager& ads) {
+        shown = ads.ShowRewardedVideo([self](bool finished) {
+            if (StoreManager* store = self.Get(); store && finished) store->RewardForWatchVideo();
+        });
+    });
+    if (!shown) StartMessage("No video to watch right now");
+}
+
 void StoreManager::ShowStoreElement() {
     HideStoreElement();
     const _StoreElementProperties& entry = Entry(Index);
@@ -153,6 +166,9 @@ void StoreManager::CheckBuyStatus() {
     CITYBUS_ASSERT(buttonImage, "StoreManager: btnBuy's object needs an Image");
     const bool owned = Owned(Index);
     buttonImage->sprite = owned ? NextImage : BuyImage;
+    // The caption says what a press does: buy at the price, or drive the bus already owned.
+    if (Text* caption = btnBuy->GetGameObject().GetComponentInChildren<Text>(true))
+        caption->text = owned ? "SELECT" : "BUY " + FormatGeneral(Entry(Index)._Price);
     LockImage->GetGameObject().SetActive(!owned);
     isBuy = !owned;
 }

@@ -9,6 +9,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class MenuManager;
 class StoreManager : public ComponentOf<StoreManager> {
     CITYBUS_COMPONENT(StoreManager)
 public:
+    static constexpr std::int32_t kFirstRunCash = 10000; ///< the cash of a new player
     // Scene contract: the stat bars, shown through their fill amount.
     Ref<Image> Speed;
     Ref<Image> Breaking;
@@ -49,6 +51,9 @@ public:
     void BackToMenu();
     void AddCashWatchVideo();
     void RewardForWatchVideo();
+    /// The "WATCH AD" button: plays a rewarded video and pays `RewardForWatchVideo` only when it
+    /// has played to the end; with no video to show, a message and no cash.
+    void PlayRewardedVideo();
     void CreatePlayerPrefabs();
     void ShowStoreElement();
     void HideStoreElement();

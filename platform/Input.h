@@ -7,8 +7,8 @@
 namespace citybus {
 
 /// The keys the game reads, by what they do; a frontend maps physical keys onto them (arrows
-/// and WASD onto the four directions, Space onto Brake, H onto Horn, C onto Camera).
-enum class Key { Up, Down, Left, Right, Brake, Horn, Camera, Count };
+/// and WASD onto the four directions, Space onto Brake, H onto Horn, C onto Camera, R onto Reset).
+enum class Key { Up, Down, Left, Right, Brake, Horn, Camera, Reset, Count };
 
 /// Sticks run −1..1 with right and up positive; triggers 0..1.
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };

@@ -1,5 +1,7 @@
 #include "platform/Logger.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 namespace citybus {
@@ -16,18 +18,19 @@ const char* Prefix(Logger::Level level) {
 } // namespace
 
 void Logger::Write(Level level, std::string_view text) {
-    if (m_echo) std::cerr << Prefix(level) << text << '\n';
-    if (m_file.is_open()) {
-        m_file << Prefix(level) << text << '\n';
-        m_file.flush();
+    if (m_echo || level != Level::Info) std::cerr << Prefix(level) << text << '\n';
+    if (m_file) {
+        std::fprintf(m_file.get(), "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        std::fflush(m_file.get());
     }
     if (m_capture) m_lines.push_back({level, std::string(text)});
 }
 
 bool Logger::OpenFile(const std::string& path) {
-    m_file.open(path, std::ios::app);
-    if (!m_file.is_open()) {
-        Error("cannot open log file " + path);
+    // "e": O_CLOEXEC, so the web opener's child does not inherit the log.
+    m_file.reset(std::fopen(path.c_str(), "ae"));
+    if (!m_file) {
+        Error("cannot open log file " + path + ": " + std::strerror(errno));
         return false;
     }
     m_filePath = path;

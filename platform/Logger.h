@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +9,7 @@
 namespace citybus {
 
 // The one log sink: stderr, an optional file beside the saves, and a capture buffer for tests.
+// Warnings and errors always reach stderr; info lines only while the echo is on.
 class Logger {
 public:
     enum class Level { Info, Warning, Error };
@@ -23,7 +24,8 @@ public:
     void Error(std::string_view text) { Write(Level::Error, text); }
     void Write(Level level, std::string_view text);
 
-    /// Opens (appends to) the log file; returns false and logs an error when it cannot.
+    /// Opens (appends to) the log file, not inherited by programs the game starts; returns false
+    /// and logs an error when it cannot.
     bool OpenFile(const std::string& path);
     const std::string& FilePath() const { return m_filePath; }
 
@@ -41,7 +43,10 @@ private:
     bool m_echo = true;
     bool m_capture = false;
     std::vector<Line> m_lines;
-    std::ofstream m_file;
+    struct CloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, CloseFile> m_file;
     std::string m_filePath;
 };
 

@@ -22,6 +22,8 @@ public:
     virtual std::string Describe() const = 0;
     /// Why the last Write failed, in words for the log.
     virtual std::string LastError() const = 0;
+    /// False while writes cannot succeed (read-only or locked storage); LastError() says why.
+    virtual bool IsWritable() const { return true; }
 };
 
 } // namespace citybus

@@ -30,9 +30,16 @@ void PreferenceStore::Flush() {
     if (m_dirty.empty()) return;
     if (m_backend) {
         std::vector<PreferenceBackend::Entry> changes;
-        changes.reserve(m_dirty.size());
-        for (const auto* entry : m_dirty)
-            changes.emplace_back(entry->first, entry->second.value);
+        if (m_writeFailing) {
+            // The storage may come back as another file (a restored backup): send all that is held.
+            changes.reserve(m_values.size());
+            for (const auto& [key, slot] : m_values)
+                changes.emplace_back(key, slot.value);
+        } else {
+            changes.reserve(m_dirty.size());
+            for (const auto* entry : m_dirty)
+                changes.emplace_back(entry->first, entry->second.value);
+        }
         if (!m_backend->Write(changes)) {
             // Once per failing spell, not every frame.
             if (!m_writeFailing)
@@ -58,8 +65,14 @@ void PreferenceStore::Attach(std::unique_ptr<PreferenceBackend> backend, Logger&
         auto [it, inserted] = m_values.try_emplace(std::move(key), Slot{value, false});
         if (!inserted && !it->second.dirty) it->second.value = value;
     }
+    // Said at once, not at the first change: a player should know before playing.
+    if (!m_backend->IsWritable()) {
+        m_log->Error("preferences: cannot write " + m_backend->Describe() + ": " + m_backend->LastError() +
+                     "; progress is not being saved");
+        m_writeFailing = true;
+    }
 }
 
-bool PreferenceStore::IsPersistent() const { return m_backend && !m_writeFailing; }
+bool PreferenceStore::IsPersistent() const { return m_backend && !m_writeFailing && m_backend->IsWritable(); }
 
 } // namespace citybus

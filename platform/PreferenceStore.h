@@ -24,13 +24,19 @@ public:
     void SetInt(std::string_view key, int32_t value);
 
     /// Writes the keys changed since the last successful flush. On failure they stay pending
-    /// for the next flush and one line says progress is not being saved.
+    /// for the next flush and one line says progress is not being saved; the first write after
+    /// such a spell sends every value held.
     void Flush();
 
     /// Loads every stored value (keys changed and not yet flushed keep their new value).
     void Attach(std::unique_ptr<PreferenceBackend> backend, Logger& log);
-    /// True while changes reach permanent storage: attached and the last write succeeded.
+    /// True once a backend is attached (without one the store is memory-only by design).
+    bool IsAttached() const { return m_backend != nullptr; }
+    /// True while changes reach permanent storage: attached, writable, and the last write succeeded.
     bool IsPersistent() const;
+    /// Where values are kept and, while they are not, why (for messages); empty without a backend.
+    std::string Describe() const { return m_backend ? m_backend->Describe() : std::string(); }
+    std::string LastError() const { return m_backend ? m_backend->LastError() : "no storage attached"; }
     /// Keys changed and not yet written.
     std::size_t PendingCount() const { return m_dirty.size(); }
 

@@ -107,6 +107,25 @@ struct Content {
 /// Routes a route can have waypoints for; more is a content error.
 inline constexpr std::size_t kMaxRouteWaypoints = 8;
 
+/// The most content may hold (the README lists them); past these a file is refused, so a broken
+/// or hostile file cannot make the game build without end.
+struct ContentLimits {
+    static constexpr std::size_t kLists = 16;
+    static constexpr std::size_t kCitiesPerList = 16;
+    static constexpr std::size_t kRoutesPerCity = 8;
+    static constexpr std::size_t kContinents = 4;
+    static constexpr std::size_t kCountriesPerContinent = 16;
+    static constexpr std::size_t kBuses = 32;
+    static constexpr std::size_t kStartAreas = 4;
+    static constexpr std::size_t kRoutesPerArea = 8;
+    static constexpr std::size_t kTrafficLoops = 32;
+    static constexpr std::size_t kLoopNodes = 64;
+    static constexpr int kVehicles = 200;     ///< over all traffic loops
+    static constexpr int kBuildings = 20000;  ///< over the whole grid
+    static constexpr int kTrees = 40000;      ///< over the whole grid
+    static constexpr int kGridNode = 1000000; ///< largest column or row a node may name at all
+};
+
 /// Reads and checks catalogue.json, buses.json and world.json in `directory`. On the first
 /// problem returns nothing and sets `error` to one line naming the file, the entry and the field.
 std::optional<Content> LoadContent(const std::string& directory, std::string& error);

@@ -8,6 +8,7 @@
 namespace citybus {
 
 class ADS_Init;
+class ContentReader;
 
 /// The game's settings from content/settings.json: the ad bootstrap's units, video game id and test
 /// switch, and the web addresses the menus open.
@@ -42,6 +43,9 @@ public:
                                                 std::string& error);
 
     void ConfigureAdBootstrap(ADS_Init& bootstrap) const;
+
+private:
+    static std::optional<ContentSettings> Read(const ContentReader& file, std::string& error);
 };
 
 } // namespace citybus

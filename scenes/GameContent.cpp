@@ -4,6 +4,8 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
 
+#include <exception>
+
 namespace citybus {
 
 std::optional<GameContent> LoadGameContent(const std::string& directory, std::string& error) {
@@ -12,7 +14,12 @@ std::optional<GameContent> LoadGameContent(const std::string& directory, std::st
     std::optional<ContentSettings> settings = ContentSettings::Load(directory, error);
     if (!settings) return std::nullopt;
     GameContent game{std::move(*content), std::move(*settings), {}};
-    game.layout = BuildWorldLayout(game.content.world);
+    try {
+        game.layout = BuildWorldLayout(game.content.world);
+    } catch (const std::exception& failure) {
+        error = "world.json: cannot be laid out: " + std::string(failure.what());
+        return std::nullopt;
+    }
     return game;
 }
 

@@ -6,6 +6,7 @@
 #include "bus/FrontTrigger.h"
 #include "bus/PassengerController.h"
 #include "bus/PlayerController.h"
+#include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
 #include "bus/WheelRotation.h"
 #include "hud/MakeMapObject.h"
@@ -71,8 +72,26 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     }
     MakeBlock(scene, "Sign", centre + glm::vec3(0, 1.5f, 0), {0.3f, 3.0f, 0.3f}, "stop-sign", false,
               &stop.GetTransform().GetChild(1));
+    // The stop's sign on the kerb at the bay's far end, its board facing the bus on the way in.
+    const glm::vec3 kerb = stop.GetTransform().TransformPoint({kerbOffset - 0.8f, 0.0f, kStopLength * 0.5f});
+    MakeBlock(scene, "SignPole", kerb + glm::vec3(0, 2.0f, 0), {0.2f, 4.0f, 0.2f}, "shelter", false,
+              &stop.GetTransform());
+    GameObject& board = MakeBlock(scene, "Board", kerb + glm::vec3(0, 4.2f, 0), {1.8f, 1.2f, 0.12f},
+                                  "stop-board", false, &stop.GetTransform());
+    board.GetTransform().SetEulerAngles({0, yaw, 0});
     MakeBlock(scene, "Shelter", stop.GetTransform().TransformPoint({kerbOffset + 1.5f, 1.3f, 0}),
               {1.2f, 2.6f, 5.0f}, "shelter", false, &stop.GetTransform());
+    // The bay painted on the lane (over the road's top at 6 cm and the route mark), the size of the
+    // volume the bus must stop in; lit while it is in.
+    StopBay& bay = stop.AddComponent<StopBay>();
+    auto paint = [&](const char* name, const char* material) {
+        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.075f, 0),
+                                     {4.6f, 0.02f, kStopLength}, material, false, &stop.GetTransform());
+        mark.GetTransform().SetEulerAngles({0, yaw, 0});
+        return &mark;
+    };
+    bay.unlit = paint("Bay", "bay");
+    bay.lit = paint("BayLit", "bay-lit");
     return stop;
 }
 
@@ -85,6 +104,9 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     library.Define("path-mark", "white", glm::vec4(0.2f, 0.9f, 0.4f, 1.0f));
     library.Define("stop-sign", "white", glm::vec4(0.1f, 0.4f, 0.9f, 1.0f));
     library.Define("shelter", "white", glm::vec4(0.6f, 0.7f, 0.75f, 1.0f));
+    library.Define("stop-board", "white", glm::vec4(0.95f, 0.8f, 0.1f, 1.0f));
+    library.Define("bay", "white", glm::vec4(0.85f, 0.7f, 0.15f, 1.0f));
+    library.Define("bay-lit", "white", glm::vec4(0.25f, 0.95f, 0.35f, 1.0f));
 
     GameObject& root = scene.CreateObject("Routes");
     const float kerb = layout.laneOffset + 5.0f;
@@ -154,6 +176,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
     std::vector<GameObject*> made;
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
     library.Define("seat", "white", glm::vec4(0.25f, 0.3f, 0.5f, 1.0f));
+    library.Define("dashboard", "white", glm::vec4(0.12f, 0.12f, 0.14f, 1.0f));
     for (std::size_t i = 0; i < buses.size(); ++i) {
         const BusContent& content = buses[i];
         GameObject& bus = Hidden(scene.CreateObject("Bus"));
@@ -210,8 +233,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
             GameObject& seat =
                 MakeBlock(scene, "Seat" + std::to_string(s), bus.GetTransform().TransformPoint({x, 1.0f, z}),
                           {0.8f, 0.5f, 0.8f}, "seat", false, &seats.GetTransform());
+            // A rider's feet go below the cushion (in the seat's scaled space), so the head stays
+            // under the roof.
             GameObject& spot = scene.CreateObject("Sit", &seat.GetTransform());
-            spot.GetTransform().SetLocalPosition({0, 0.6f, 0});
+            spot.GetTransform().SetLocalPosition({0, -0.6f, 0});
             player.SeatPositsion.emplace_back(&spot);
         }
 
@@ -229,13 +254,37 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         MakeBlock(scene, "Head", seated.GetTransform().GetPosition() + glm::vec3(0, 1.0f, 0),
                   {0.3f, 0.3f, 0.3f}, "skin", false, &seated.GetTransform());
 
+        // The dashboard the driver's-seat view looks over, and the horn.
+        MakeBlock(scene, "Dashboard",
+                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.5f, kBusLength * 0.5f - 0.3f}),
+                  {kBusWidth - 0.3f, 0.3f, 0.45f}, "dashboard", false, &bus.GetTransform());
+        GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
+        horn.AddComponent<AudioSource>().clip = "horn";
+
         // The chase camera and the cut-scene view of this bus.
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
-        chase.AddComponent<Camera>().depth = 0.0f;
-        chase.AddComponent<VehicleCamera>().target = &bus;
-        GameObject& cut = Hidden(scene.CreateObject("FadeCamera", &bus.GetTransform()));
-        cut.GetTransform().SetLocalPosition({side + 9.0f, 3.5f, door + 4.0f});
-        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.5f, door - 2.0f}));
+        Camera& lens = chase.AddComponent<Camera>();
+        lens.depth = 0.0f;
+        // Close enough for the driver's seat, where the windscreen is half a metre away.
+        lens.nearClipPlane = 0.1f;
+        VehicleCamera& follow = chase.AddComponent<VehicleCamera>();
+        follow.target = &bus;
+        // High enough to see the road over the roof from about 15 m past the bus's nose.
+        follow.distance = 15.0f;
+        follow.height = 7.0f;
+        follow.lookHeight = 2.5f;
+        follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
+        for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
+            if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
+                part.GetName() == "Windscreen")
+                follow.hiddenFromSeat.emplace_back(&part);
+        // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
+        // this view is the one that shows the driver walking to the door.
+        GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
+        // Ahead of the bus and above the kerb, clear of the trees: sees the driver come along the
+        // side to the door, and the boarding passengers.
+        cut.GetTransform().SetLocalPosition({side + 3.5f, 5.0f, door + 12.0f});
+        cut.GetTransform().LookAt(bus.GetTransform().TransformPoint({side, 1.0f, door - 4.0f}));
         cut.AddComponent<Camera>().depth = 0.5f;
 
         player.doorOpenAnim = &doorAnimator;
@@ -308,7 +357,12 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     GameObject& fadeObject = scene.CreateObject("ScreenFade");
     fadeObject.AddComponent<FadeCamera>();
     Animator& fade = canvas.fadeImage->AddComponent<Animator>();
-    fade.SetGraph(std::make_unique<FadeGraph>());
+    // Each cut-scene holds "isTrue" 3 to 3.8 s: the screen stays clear, then dips to black just
+    // before the swap (at most 1 s fully black) and comes straight back.
+    auto dip = std::make_unique<FadeGraph>();
+    dip->outDelay = 2.5f;
+    dip->duration = 0.4f;
+    fade.SetGraph(std::move(dip));
 
     GameObject& driver = scene.CreateObject("Driver");
     MakeBlock(scene, "Body", glm::vec3(0, 1.1f, 0), {0.5f, 0.9f, 0.3f}, "uniform", false,

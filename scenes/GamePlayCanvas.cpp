@@ -1,8 +1,14 @@
 #include "scenes/GamePlayCanvas.h"
 
+#include "hud/ComfortMeter.h"
+#include "hud/DrivingKeys.h"
+#include "hud/FailureReason.h"
 #include "hud/GearSelector.h"
+#include "hud/HudReveal.h"
+#include "hud/MakeMapObject.h"
 #include "hud/MiniMapController.h"
 #include "hud/MobileControl.h"
+#include "hud/RouteGuide.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -13,6 +19,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Scrollbar.h"
 #include "platform/widgets/Text.h"
+#include "play/GameController.h"
 #include "play/GameManager.h"
 #include "play/LevelSelection.h"
 #include "play/Timer.h"
@@ -84,8 +91,10 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
         chooser.SelectImages.emplace_back(&mark);
     }
 
-    canvas.engineOff =
-        &ui.Panel("EngineOff", d, {80, 560}, {90, 50}, "engine-off", glm::vec4(1, 0.3f, 0.2f, 1));
+    // Under a holder of its own: the bus switches the light, the HUD reveal switches the holder.
+    GameObject& lights = scene.CreateObject("Lights", d);
+    canvas.engineOff = &ui.Panel("EngineOff", &lights.GetTransform(), {80, 560}, {90, 50}, "engine-off",
+                                 glm::vec4(1, 0.3f, 0.2f, 1));
     ui.Label("Text", &canvas.engineOff->GetTransform(), {80, 560}, {90, 50}, "ENGINE", 18.0f);
 
     GameObject& map = ui.Panel("MiniMap", d, {140, 390}, {240, 240}, "minimap", glm::vec4(1, 1, 1, 0.15f));
@@ -94,8 +103,12 @@ void BuildDriving(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManag
     mapCamera.rect = {20.0f / kScreen.x, 270.0f / kScreen.y, 240.0f / kScreen.x, 240.0f / kScreen.y};
     // Icon templates live under an inactive holder; each registration shows a clone.
     GameObject& icons = Hidden(scene.CreateObject("Icons", &canvas.root->GetTransform()));
-    canvas.busIcon = &ui.Panel("BusIcon", &icons.GetTransform(), {0, 0}, {16, 16}, "icon-bus", kGold);
-    canvas.mapIcon = &ui.Panel("CarIcon", &icons.GetTransform(), {0, 0}, {10, 10}, "icon-car",
+    // Off screen: a clone waits there, unparented, until the minimap first places it.
+    constexpr glm::vec2 kAway{-500.0f, -500.0f};
+    canvas.busIcon = &ui.Panel("BusIcon", &icons.GetTransform(), kAway, {16, 16}, "icon-bus", kGold);
+    canvas.targetIcon = &ui.Panel("TargetIcon", &icons.GetTransform(), kAway, {22, 22}, "mark",
+                                  glm::vec4(0.2f, 1.0f, 0.4f, 1));
+    canvas.mapIcon = &ui.Panel("CarIcon", &icons.GetTransform(), kAway, {10, 10}, "icon-car",
                                glm::vec4(0.9f, 0.3f, 0.3f, 1));
 }
 
@@ -127,7 +140,7 @@ void BuildRouteBoard(UiBuilder& ui, Transform* root, GameManager& manager, Level
 
 void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManager& manager) {
     Transform* root = &canvas.root->GetTransform();
-    GameObject& pause = Hidden(ui.Panel("Pause", root, kMiddle, {520, 420}, "panel", kDim));
+    GameObject& pause = Hidden(ui.Panel("Pause", root, {640, 335}, {520, 470}, "panel", kDim));
     manager.PausePanel = &pause;
     ui.Label("Title", &pause.GetTransform(), {640, 520}, {400, 60}, "PAUSED", 44.0f, kGold);
     ui.MakeButton("Resume", &pause.GetTransform(), {640, 420}, {260, 64}, "RESUME", manager, "OnClickResume");
@@ -166,10 +179,12 @@ void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManage
              glm::vec4(1, 0.4f, 0.3f, 1));
     manager.failedCurrentCity =
         &ui.Label("CurrentCity", &failed.GetTransform(), {640, 440}, {500, 44}, "", 28.0f);
-    manager.failedEndCity = &ui.Label("EndCity", &failed.GetTransform(), {640, 390}, {500, 44}, "", 28.0f);
+    manager.failedEndCity = &ui.Label("EndCity", &failed.GetTransform(), {640, 400}, {500, 44}, "", 28.0f);
     ui.MakeButton("Restart", &failed.GetTransform(), {520, 250}, {200, 64}, "RESTART", manager,
                   "OnClickRestart");
     ui.MakeButton("Home", &failed.GetTransform(), {760, 250}, {200, 64}, "HOME", manager, "OnClickHome");
+    failed.AddComponent<FailureReason>().reason =
+        &ui.Label("Reason", &failed.GetTransform(), {640, 330}, {560, 44}, "", 28.0f, kGold);
 
     GameObject& loading =
         Hidden(ui.Panel("Loading", root, kMiddle, kScreen, "panel", glm::vec4(0, 0, 0, 0.9f)));
@@ -189,6 +204,56 @@ void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManage
 
 } // namespace
 
+void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, GameController& routes,
+                   GameObject& driver, GameObject& mapCamera) {
+    UiBuilder ui(scene);
+    Transform* d = &canvas.driving->GetTransform();
+    GameObject& guide = scene.CreateObject("Guide", d);
+    canvas.guideObject = &guide;
+    RouteGuide& route = guide.AddComponent<RouteGuide>();
+    // Beside the driving screen, not in it: the pause panel hides the screen and Escape must still resume.
+    scene.CreateObject("DrivingKeys", &canvas.root->GetTransform()).AddComponent<DrivingKeys>();
+    GameObject& line = ui.Panel("Prompt", d, {640, 555}, {640, 52}, "panel", kDim);
+    route.promptPanel = &line;
+    route.prompt = &ui.Label("Text", &line.GetTransform(), {640, 555}, {620, 48}, "", 30.0f);
+    GameObject& distance = ui.Panel("Distance", d, {640, 510}, {300, 34}, "panel", kDim);
+    route.distance = &ui.Label("Text", &distance.GetTransform(), {640, 510}, {290, 30}, "", 22.0f, kGold);
+    GameObject& speed = ui.Panel("Speedometer", d, {1055, 300}, {170, 70}, "panel", kDim);
+    route.speedometer = &ui.Label("Speed", &speed.GetTransform(), {1055, 300}, {160, 60}, "0 km/h", 32.0f);
+    route.routes = &routes;
+    route.manager = &manager;
+    route.tollPanel = canvas.tollPanel;
+    route.driver = &driver;
+    GameObject& target = scene.CreateObject("NextStop");
+    target.AddComponent<MakeMapObject>().iconImage = canvas.targetIcon->GetComponent<Image>();
+    route.target = &target;
+
+    GameObject& comfort = ui.Panel("Comfort", d, {140, 228}, {240, 44}, "panel", kDim);
+    Transform* c = &comfort.GetTransform();
+    ui.Label("Caption", c, {140, 240}, {220, 20}, "COMFORT", 16.0f);
+    ui.Panel("Track", c, {140, 220}, {220, 12}, "white", glm::vec4(1, 1, 1, 0.15f));
+    ComfortMeter& meter = guide.AddComponent<ComfortMeter>();
+    meter.fill = &ui.Picture("Fill", c, {140, 220}, {220, 12}, "white", glm::vec4(0.3f, 0.85f, 0.4f, 1));
+    meter.loss = &ui.Label("Loss", c, {300, 228}, {70, 40}, "", 28.0f, glm::vec4(1, 0.3f, 0.2f, 1));
+
+    // Dashboards only while the player drives: the intro and the cut-scenes show the world.
+    HudReveal& reveal = guide.AddComponent<HudReveal>();
+    reveal.controls = canvas.controls;
+    const char* pieces[] = {"Clock",       "Gear",    "Steering", "MiniMap",
+                            "Speedometer", "Comfort", "Distance", "Lights"};
+    for (const char* name : pieces)
+        if (GameObject* piece = scene.FindByPath(std::string("GameCanvas/Driving/") + name, true))
+            reveal.pieces.emplace_back(piece);
+    reveal.pieces.emplace_back(&mapCamera);
+
+    // A way out of any tight spot: back on the road, then on with the drive.
+    if (GameObject* pause = scene.FindByPath("GameCanvas/Pause", true)) {
+        Button& reset = ui.MakeButton("ResetBus", &pause->GetTransform(), {640, 150}, {260, 64}, "RESET BUS",
+                                      route, "ResetBus");
+        reset.Bind(manager, "OnClickResume");
+    }
+}
+
 GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSelection& board, Timer& timer,
                                    Camera& mapCamera) {
     UiBuilder ui(scene);
@@ -198,6 +263,7 @@ GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSele
     manager.MainCanvus = canvas.driving;
     BuildRouteBoard(ui, &canvas.root->GetTransform(), manager, board);
     BuildPanels(scene, ui, canvas, manager);
+    AddSaveNotice(ui, canvas.root->GetTransform(), 560.0f); // under the timer, clear of the controls
     return canvas;
 }
 

@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include "bus/BusRecovery.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
 #include "platform/Application.h"
@@ -65,6 +66,24 @@ std::vector<City> MakeCities(const CityListContent& list, const StartPlaces& pla
     return cities;
 }
 
+/// The right-hand lanes of every straight street piece, both ways, for putting a bus back.
+std::vector<LaneSegment> LanesOf(const WorldLayout& layout) {
+    std::vector<LaneSegment> lanes;
+    for (const RoadLayout& road : layout.roads) {
+        const bool alongX = road.size.x > road.size.z * 1.5f;
+        const bool alongZ = road.size.z > road.size.x * 1.5f;
+        if (!alongX && !alongZ) continue; // a junction square: no one way along it
+        const glm::vec3 axis = alongX ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+        const float half = 0.5f * (alongX ? road.size.x : road.size.z);
+        for (const float way : {1.0f, -1.0f}) {
+            const glm::vec3 heading = axis * way;
+            const glm::vec3 lane = road.centre + RightOf(heading) * layout.laneOffset;
+            lanes.push_back({lane - heading * half, lane + heading * half});
+        }
+    }
+    return lanes;
+}
+
 void FillCatalogue(GameController& routes, const GameContent& content, const StartPlaces& places) {
     std::vector<City>* lists[] = {&routes.ChinaCities,     &routes.EnglandCities,   &routes.SpainCities,
                                   &routes.USACities,       &routes.CanadaCities,    &routes.BrazilCities,
@@ -127,6 +146,13 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
 
     GamePlayCanvas canvas = BuildGamePlayCanvas(scene, manager, board, timer, mapCamera);
     std::vector<GameObject*> buses = BuildBuses(scene, content.content.buses, canvas, managerObject);
+    const std::vector<LaneSegment> lanes = LanesOf(content.layout);
+    for (GameObject* bus : buses) {
+        BusRecovery& recovery = bus->AddComponent<BusRecovery>();
+        recovery.lanes = lanes;
+        recovery.laneHeight =
+            content.layout.startAreas.empty() ? 0.0f : content.layout.startAreas[0].busStart.y;
+    }
     std::vector<GameObject*> passengers;
     GameObject& group = BuildPassengerGroup(scene, passengers);
     WireStops(places, group, passengers, buses);
@@ -134,6 +160,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     BuildTollPlazas(scene, content.layout, manager, *canvas.tollPay);
     BuildTraffic(scene, content.layout, canvas);
     mapCameraObject.AddComponent<MiniMap>();
+    BuildGuidance(scene, canvas, manager, routes, driver, mapCameraObject);
 
     routes.driver = &driver;
     routes._Pessengers = &group.GetTransform();

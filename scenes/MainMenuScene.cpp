@@ -2,8 +2,10 @@
 
 #include "ads/ADS_Init.h"
 #include "menu/AudioController.h"
+#include "menu/BackKeyNavigation.h"
 #include "menu/ConsentDialogue.h"
 #include "menu/CountrySelector.h"
+#include "menu/LinkNotice.h"
 #include "menu/MenuManager.h"
 #include "menu/StoreManager.h"
 #include "platform/Scene.h"
@@ -107,7 +109,8 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         Hidden(ui.Panel("Store", canvas, kMiddle, kScreen, "store-bg", glm::vec4(0, 0, 0, 0.0f)));
     parts.menu->StorePanel = &panel;
     Transform* p = &panel.GetTransform();
-    ui.Label("Title", p, {640, 680}, {500, 60}, "BUS STORE", 44.0f, kGold);
+    // Below the top banner's band.
+    ui.Label("Title", p, {640, 610}, {500, 60}, "BUS STORE", 44.0f, kGold);
     GameObject& cashBar = ui.Panel("CashBar", p, {1110, 670}, {300, 56}, "panel", kDim);
     store.TotalCash = &ui.Label("Cash", &cashBar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
     GameObject& stats = ui.Panel("Stats", p, {180, 300}, {300, 260}, "panel", kDim);
@@ -131,14 +134,14 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
     store._PriceText = &ui.Label("Price", p, {640, 200}, {400, 50}, "", 36.0f, kGold);
     GameObject& lock = ui.Panel("Lock", p, {640, 420}, {90, 90}, "lock", glm::vec4(1.0f));
     store.LockImage = lock.GetComponent<Image>();
-    Button& buy = ui.MakeButton("Buy", p, {640, 110}, {260, 80}, "", store, "Buy");
+    Button& buy = ui.MakeButton("Buy", p, {640, 110}, {260, 80}, "BUY", store, "Buy");
     store.btnBuy = &buy;
     store.BuyImage = "buy";
     store.NextImage = "select";
     ui.MakeButton("Next", p, {1080, 380}, {110, 110}, ">", store, "Next");
     ui.MakeButton("Previous", p, {200, 560}, {110, 110}, "<", store, "Previous");
     ui.MakeButton("Back", p, {90, 60}, {150, 60}, "BACK", store, "BackToMenu");
-    ui.MakeButton("FreeCash", p, {1110, 60}, {280, 60}, "WATCH AD: +100", store, "AddCashWatchVideo");
+    ui.MakeButton("FreeCash", p, {1110, 60}, {280, 60}, "WATCH AD: +100", store, "PlayRewardedVideo");
     GameObject& dialogue = Hidden(ui.Panel("Dialogue", p, kMiddle, {520, 160}, "panel", kDim));
     store._DialoguePanel = &dialogue.GetTransform();
     ui.Label("Message", &dialogue.GetTransform(), kMiddle, {480, 120}, "", 34.0f);
@@ -278,6 +281,21 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     BuildStore(scene, ui, canvas, parts, content);
     BuildPicker(scene, ui, canvas, parts, content);
     BuildConsent(ui, canvas, consent, content);
+
+    // Last, so it shows over every panel.
+    LinkNotice& notice = root.AddComponent<LinkNotice>();
+    GameObject& noticePanel = Hidden(ui.Panel("LinkNotice", canvas, {640, 150}, {1000, 70}, "panel", kDim));
+    notice.panel = &noticePanel;
+    notice.label = &ui.Label("Text", &noticePanel.GetTransform(), {640, 150}, {980, 60}, "", 24.0f, kGold);
+
+    BackKeyNavigation& back = root.AddComponent<BackKeyNavigation>();
+    back.pickerPanel = parts.menu->LevelSelectionPanel.Get();
+    back.continents = parts.picker->LevelSelectionPanel.Get();
+    back.countries = parts.picker->CountryPanel.Get();
+    back.picker = parts.picker;
+    back.storePanel = parts.menu->StorePanel.Get();
+    back.store = parts.store;
+    AddSaveNotice(ui, *canvas, 24.0f); // along the bottom, below the menu buttons
 }
 
 } // namespace citybus

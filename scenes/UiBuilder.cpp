@@ -1,5 +1,6 @@
 #include "scenes/UiBuilder.h"
 
+#include "hud/SaveNotice.h"
 #include "platform/Scene.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
@@ -66,6 +67,16 @@ Button& UiBuilder::MakeButton(const std::string& name, Transform* parent, glm::v
     Button& button = MakeButton(name, parent, centre, size, caption);
     button.Bind(target, operation, argument);
     return button;
+}
+
+void AddSaveNotice(UiBuilder& ui, Transform& canvas, float y) {
+    GameObject& bar =
+        ui.Panel("SaveNotice", &canvas, {640, y}, {1040, 40}, "panel", glm::vec4(0.05f, 0.08f, 0.12f, 0.85f));
+    ui.Label("Text", &bar.GetTransform(), {640, y}, {1000, 34},
+             "Progress is not being saved: the save folder cannot be written (see the log)", 22.0f,
+             glm::vec4(1.0f, 0.5f, 0.4f, 1.0f));
+    bar.SetActive(false);
+    canvas.GetGameObject().AddComponent<SaveNotice>().notice = &bar;
 }
 
 } // namespace citybus

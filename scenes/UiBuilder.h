@@ -40,4 +40,7 @@ private:
     Scene* m_scene;
 };
 
+/// The "SaveNotice" line centred at canvas height `y`, shown while progress is not being saved.
+void AddSaveNotice(UiBuilder& ui, Transform& canvas, float y);
+
 } // namespace citybus

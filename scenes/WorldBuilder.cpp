@@ -9,6 +9,16 @@
 
 namespace citybus {
 
+namespace {
+constexpr float kEdgeMargin = 15.0f;   ///< m from the outermost street or lot to the edge wall
+constexpr float kWallHeight = 1.6f;    ///< m, higher than a bus's wheels and bumper
+constexpr float kWallThickness = 1.0f; ///< m
+
+void DefineEdgeMaterial(Scene& scene) {
+    MaterialLibrary::Of(scene.GetApp()).Define("edge-barrier", "white", glm::vec4(0.85f, 0.3f, 0.15f, 1.0f));
+}
+} // namespace
+
 GameObject& MakeBlock(Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
                       const std::string& material, bool solid, Transform* parent) {
     GameObject& object = scene.CreateObject(name, parent);
@@ -34,6 +44,23 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     CreateGround(scene, ground, root);
     MakeBlock(scene, "Grass", glm::vec3(centre.x, -0.05f, centre.z), glm::vec3(extent.x, 0.1f, extent.z),
               "ground", false, root);
+
+    // The map's edge: a low wall all round, inside the ground, so no bus can drive off into nothing.
+    DefineEdgeMaterial(scene);
+    const glm::vec3 lo = layout.minCorner - glm::vec3(kEdgeMargin);
+    const glm::vec3 hi = layout.maxCorner + glm::vec3(kEdgeMargin);
+    const glm::vec3 mid = (lo + hi) * 0.5f;
+    const glm::vec3 span = hi - lo;
+    GameObject& edge = scene.CreateObject("MapEdge", root);
+    const glm::vec3 walls[4][2] = {
+        {{mid.x, kWallHeight * 0.5f, lo.z}, {span.x + kWallThickness, kWallHeight, kWallThickness}},
+        {{mid.x, kWallHeight * 0.5f, hi.z}, {span.x + kWallThickness, kWallHeight, kWallThickness}},
+        {{lo.x, kWallHeight * 0.5f, mid.z}, {kWallThickness, kWallHeight, span.z}},
+        {{hi.x, kWallHeight * 0.5f, mid.z}, {kWallThickness, kWallHeight, span.z}}};
+    int side = 0;
+    for (const auto& wall : walls)
+        MakeBlock(scene, "Barrier" + std::to_string(side++), wall[0], wall[1], "edge-barrier", true,
+                  &edge.GetTransform());
 
     world.roads = &scene.CreateObject("Roads", root);
     int piece = 0;

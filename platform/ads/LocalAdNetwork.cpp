@@ -5,12 +5,15 @@
 #include "platform/ads/AdSdkError.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
 namespace citybus {
 
 namespace {
+constexpr float kReferenceWidth = 1280.0f; ///< px of the interface's reference canvas
+constexpr float kReferenceHeight = 720.0f;
 class LocalBanner;
 } // namespace
 
@@ -24,6 +27,8 @@ struct LocalAdNetwork::State {
     std::optional<AdOverlay> fullScreen;
 
     std::string videoGameId;
+    std::optional<double> videoShownAt;    ///< s, when the shown video began
+    std::function<void(bool)> videoClosed; ///< the rewarded video's listener
     std::optional<double> videoInitializedAt;
     float videoInitDelay = 0.0f;
     int videoInitializeCount = 0;
@@ -78,9 +83,13 @@ public:
 
     std::optional<AdOverlay> Overlay() const {
         if (!m_visible || !m_filledAt || m_state->Now() < *m_filledAt) return std::nullopt;
-        const float width = static_cast<float>(m_size.width);
-        const float height = static_cast<float>(m_size.height);
         const Input& screen = *m_state->screen;
+        // Sized in the interface's units: on a small window the banner shrinks with everything else,
+        // so it never covers what the game shows below it.
+        const float scale = std::min(static_cast<float>(screen.GetScreenWidth()) / kReferenceWidth,
+                                     static_cast<float>(screen.GetScreenHeight()) / kReferenceHeight);
+        const float width = static_cast<float>(m_size.width) * scale;
+        const float height = static_cast<float>(m_size.height) * scale;
         const glm::vec4 rect =
             m_position == AdPosition::TopCenter
                 ? glm::vec4((static_cast<float>(screen.GetScreenWidth()) - width) * 0.5f, 0.0f, width, height)
@@ -199,9 +208,25 @@ std::vector<AdOverlay> LocalAdNetwork::OnScreen() const {
     return shown;
 }
 
+bool LocalAdNetwork::ShowRewarded(std::function<void(bool finished)> onClosed) {
+    m_state->Check(AdOperation::VideoShow);
+    if (!m_state->videoFills || !m_state->VideoInitializedNow()) return false;
+    m_state->fullScreen =
+        AdOverlay{AdOverlay::Kind::Video, m_state->videoGameId, m_state->FullScreenRect(), false};
+    m_state->videoShownAt = m_state->Now();
+    m_state->videoClosed = std::move(onClosed);
+    return true;
+}
+
 bool LocalAdNetwork::CloseFullScreen() {
     const bool wasShown = m_state->fullScreen.has_value();
     m_state->fullScreen.reset();
+    // Taken out first: the listener may show the next ad.
+    std::function<void(bool)> listener = std::move(m_state->videoClosed);
+    m_state->videoClosed = nullptr;
+    const bool finished = m_state->videoShownAt && m_state->Now() - *m_state->videoShownAt >= kVideoSeconds;
+    m_state->videoShownAt.reset();
+    if (wasShown && listener) listener(finished);
     return wasShown;
 }
 

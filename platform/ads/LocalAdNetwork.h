@@ -66,10 +66,14 @@ public:
     bool IsReady() override;
     bool IsSupported() override;
     void Show() override;
+    bool ShowRewarded(std::function<void(bool finished)> onClosed) override;
+
+    static constexpr float kVideoSeconds = 5.0f; ///< s of real time a video plays
 
     /// Visible banners that hold an ad, in creation order, then the full-screen ad on top.
     std::vector<AdOverlay> OnScreen() const;
-    /// The close action of the full-screen ad; false when none is shown.
+    /// The close action of the full-screen ad; false when none is shown. A rewarded video closed
+    /// after it has played its length reports itself finished, earlier it reports skipped.
     bool CloseFullScreen();
 
     const std::string& VideoGameId() const;

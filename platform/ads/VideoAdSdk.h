@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace citybus {
@@ -17,6 +18,9 @@ public:
     virtual bool IsSupported() = 0;
     /// Shows a video at the default placement; no result is reported back.
     virtual void Show() = 0;
+    /// Shows a rewarded video; when it closes, `onClosed` learns whether it played to the end.
+    /// False when no video could be shown (then `onClosed` is never called).
+    virtual bool ShowRewarded(std::function<void(bool finished)> onClosed) = 0;
 };
 
 } // namespace citybus

@@ -10,6 +10,7 @@ std::unique_ptr<AnimationGraph> FadeGraph::Clone() const {
     auto copy = std::make_unique<FadeGraph>();
     copy->duration = duration;
     copy->tintImages = tintImages;
+    copy->outDelay = outDelay;
     return copy;
 }
 
@@ -23,7 +24,9 @@ void FadeGraph::OnPlay(std::string_view state) {
 }
 
 void FadeGraph::Update(Animator& animator, Transform& root, float seconds) {
-    const bool fadeOut = animator.GetBool(kIsTrue);
+    const bool wantOut = animator.GetBool(kIsTrue);
+    m_outFor = wantOut ? m_outFor + seconds : 0.0f;
+    const bool fadeOut = wantOut && m_outFor > outDelay;
     m_level = MoveTowards(m_level, fadeOut ? 1.0f : 0.0f, duration > 0.0f ? seconds / duration : 1.0f);
     if (m_level >= 1.0f)
         animator.EnterState("Black");

@@ -13,6 +13,7 @@ public:
     static constexpr std::string_view kIsTrue = "isTrue";
 
     float duration = 1.0f;  ///< s for a full fade either way
+    float outDelay = 0.0f;  ///< s "isTrue" holds before the level starts rising: a short dip at the end
     bool tintImages = true; ///< write the level into the alpha of the Images
 
     /// 0 clear .. 1 black.
@@ -28,6 +29,7 @@ public:
 
 private:
     float m_level = 0.0f;
+    float m_outFor = 0.0f; ///< s since "isTrue" went true
 };
 
 } // namespace citybus

@@ -18,8 +18,10 @@ glm::vec4 AdLayout::CloseButton(const AdOverlay& ad) {
 
 glm::vec4 AdLayout::Badge(const AdOverlay& ad) {
     // Inside a banner the badge fills most of its height; on a full-screen ad it is a corner tag.
-    const float height = ad.kind == AdOverlay::Kind::Banner ? std::max(ad.rect.w - 8.0f, 12.0f) : 36.0f;
-    const float inset = ad.kind == AdOverlay::Kind::Banner ? 4.0f : kMargin;
+    // Inside a banner of any size: the inset and the badge shrink with the banner's height.
+    const float inset = ad.kind == AdOverlay::Kind::Banner ? std::min(4.0f, ad.rect.w * 0.08f) : kMargin;
+    const float height =
+        ad.kind == AdOverlay::Kind::Banner ? std::max(ad.rect.w - 2.0f * inset, 0.0f) : 36.0f;
     return {ad.rect.x + inset, ad.rect.y + inset, height * 1.6f, height};
 }
 

@@ -18,7 +18,7 @@ constexpr std::array<PrimitiveType, 5> kTypes{PrimitiveType::Box, PrimitiveType:
                                               PrimitiveType::Sphere};
 
 std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type); }
-bool IsOrthographic(const CameraView& view) { return view.projection[3][3] == 1.0f; }
+bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
 } // namespace
@@ -76,7 +76,7 @@ void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::
     mesh.DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance), range.count);
 }
 
-bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock) {
+bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view, double clock) {
     if (m_settings.insetSeconds <= 0.0) return true;
     if (m_insets.size() <= index) m_insets.resize(index + 1);
     if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>();
@@ -99,7 +99,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     const glm::ivec4 window(0, 0, width, height);
     // Clearing costs a pass over every pixel in software: only where no camera will draw.
     const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                                     [&](const CameraView& view) { return view.viewport == window; });
+                                     [&](const SceneView& view) { return view.viewport == window; });
     if (!covered) {
         glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
         glDepthMask(GL_TRUE);
@@ -110,14 +110,14 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     // Every view drawn this frame has its visible instances go up in one upload; an inset kept
     // from an earlier frame needs none.
     m_staging.clear();
-    const CameraView* main = list.MainCamera();
+    const SceneView* main = list.MainCamera();
     const bool shadows = m_settings.shadows && main;
     const glm::mat4 light = shadows ? m_shadowMap.LightViewProjection(*main) : glm::mat4(1.0f);
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
-        const CameraView& view = list.Cameras()[i];
+        const SceneView& view = list.Cameras()[i];
         if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
@@ -180,7 +180,7 @@ void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& 
 
 void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
                                  const glm::ivec4& vp, bool whole) {
-    const CameraView& view = list.Cameras()[camera];
+    const SceneView& view = list.Cameras()[camera];
     glViewport(vp.x, vp.y, vp.z, vp.w);
     // A scissored clear is a slow path in software; a camera filling the target needs none.
     if (whole) {
@@ -214,7 +214,7 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
     glDisable(GL_BLEND);
 }
 
-void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& view,
+void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const SceneView& view,
                                   const VisibleInstances& visible, const glm::mat4& shadowMatrix,
                                   bool transparent) {
     const GlMeshProgram* current = nullptr;
@@ -240,7 +240,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
     glFrontFace(GL_CCW);
 }
 
-void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const CameraView& view) {
+void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view) {
     m_blob.Use();
     const glm::mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(m_blobViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -257,7 +257,7 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const CameraView& vie
     glEnable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::DrawSky(const SceneDrawList& list, const CameraView& view) {
+void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) {
     const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
     const glm::mat4 viewProjection = view.projection * view.view;
     glDepthFunc(GL_LEQUAL);

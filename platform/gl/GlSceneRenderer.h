@@ -19,7 +19,7 @@ namespace citybus {
 
 class GlTextureCache;
 class SceneDrawList;
-struct CameraView;
+struct SceneView;
 
 /// The 3D pass: a shadow map from the sun around the main view (or, without one, blob shadows),
 /// then every camera into its viewport in depth order, each with lit opaque batches, its sky (or
@@ -62,13 +62,13 @@ private:
         bool stale = false; ///< a frame went by without redrawing it
     };
     /// Whether camera `index`'s view is an inset due to be redrawn (or has never been drawn).
-    bool InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock);
+    bool InsetNeedsDrawing(std::size_t index, const SceneView& view, double clock);
     /// Draws camera `camera` into `viewport` of the bound framebuffer; `whole` when that is all of it.
     void DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
                     const glm::ivec4& viewport, bool whole);
-    void DrawSky(const SceneDrawList& list, const CameraView& view);
-    void DrawBlobs(const SceneDrawList& list, const CameraView& view);
-    void DrawBatches(const SceneDrawList& list, const CameraView& view, const VisibleInstances& visible,
+    void DrawSky(const SceneDrawList& list, const SceneView& view);
+    void DrawBlobs(const SceneDrawList& list, const SceneView& view);
+    void DrawBatches(const SceneDrawList& list, const SceneView& view, const VisibleInstances& visible,
                      const glm::mat4& shadowMatrix, bool transparent);
     void DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range);
 

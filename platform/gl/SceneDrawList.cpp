@@ -43,7 +43,7 @@ float MeshInstance::BoundingRadius(float unscaledRadius) const {
 }
 
 void SceneDrawList::SortForDepth() {
-    const CameraView* main = MainCamera();
+    const SceneView* main = MainCamera();
     if (!main) return;
     std::vector<std::pair<float, MeshInstance>> keyed;
     std::vector<float> nearest(m_batches.size(), 0.0f);
@@ -107,7 +107,7 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
     for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
         if (!camera->IsEnabled()) continue;
         const glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
-        CameraView view;
+        SceneView view;
         view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width) + 0.5f),
                                    static_cast<int>(r.y * static_cast<float>(height) + 0.5f),
                                    static_cast<int>(r.z * static_cast<float>(width) + 0.5f),
@@ -124,7 +124,7 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         m_cameras.push_back(view);
     }
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+                     [](const SceneView& a, const SceneView& b) { return a.depth < b.depth; });
 
     static const std::string kPlain;
     static const std::shared_ptr<const Mesh> kNoModel;
@@ -183,25 +183,25 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
 
 const std::shared_ptr<const Mesh>* SceneDrawList::LevelOfDetail(const Model& model,
                                                                 const glm::vec3& origin) const {
-    const CameraView* main = MainCamera();
+    const SceneView* main = MainCamera();
     const float distance = main ? glm::distance(main->position, origin) : 0.0f;
     for (const Model::Lod& lod : model.lods)
         if (distance <= lod.maxDistance) return lod.mesh && !lod.mesh->indices.empty() ? &lod.mesh : nullptr;
     return nullptr;
 }
 
-const CameraView* SceneDrawList::MainCamera() const {
-    const CameraView* main = nullptr;
-    for (const CameraView& view : m_cameras)
+const SceneView* SceneDrawList::MainCamera() const {
+    const SceneView* main = nullptr;
+    for (const SceneView& view : m_cameras)
         if (!main || view.viewport.z * view.viewport.w >= main->viewport.z * main->viewport.w) main = &view;
     return main;
 }
 
 void SceneDrawList::AppendSignature(FrameSignature& out) const {
-    static_assert(sizeof(CameraView) == 2 * sizeof(glm::mat4) + sizeof(glm::ivec4) + sizeof(glm::vec4) +
-                                            2 * sizeof(glm::vec3) + sizeof(float),
-                  "CameraView must have no padding");
-    for (const CameraView& view : m_cameras)
+    static_assert(sizeof(SceneView) == 2 * sizeof(glm::mat4) + sizeof(glm::ivec4) + sizeof(glm::vec4) +
+                                           2 * sizeof(glm::vec3) + sizeof(float),
+                  "SceneView must have no padding");
+    for (const SceneView& view : m_cameras)
         out.Append(view);
     for (const DrawBatch& batch : m_batches) {
         out.Append(batch.mesh);

@@ -17,7 +17,7 @@ struct KeyBinding {
     SDL_Scancode scancode; ///< a place on the keyboard, whatever the layout prints on it
     Key key;
 };
-constexpr std::array<KeyBinding, 11> kBindings{{
+constexpr std::array<KeyBinding, 12> kBindings{{
     {SDL_SCANCODE_UP, Key::Up},
     {SDL_SCANCODE_W, Key::Up},
     {SDL_SCANCODE_DOWN, Key::Down},
@@ -29,6 +29,7 @@ constexpr std::array<KeyBinding, 11> kBindings{{
     {SDL_SCANCODE_SPACE, Key::Brake},
     {SDL_SCANCODE_H, Key::Horn},
     {SDL_SCANCODE_C, Key::Camera},
+    {SDL_SCANCODE_R, Key::Reset},
 }};
 
 } // namespace

@@ -33,7 +33,7 @@ struct WindowEvents {
 };
 
 /// Reads SDL's event queue into Input: keys by what they do (arrows and WASD drive, Space
-/// brakes, H horn, C camera; Escape and Android's back are the back key), game controllers with
+/// brakes, H horn, C camera, R reset; Escape and Android's back are the back key), game controllers with
 /// hot-plug, the tilt of an accelerometer (the pad in use's, else the device's), and pointer
 /// events for the widget layer. Losing focus lets go of every key.
 class SdlInput {

@@ -9,9 +9,7 @@
 
 namespace citybus {
 
-DirectoryLock::~DirectoryLock() {
-    Release();
-}
+DirectoryLock::~DirectoryLock() { Release(); }
 
 DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_error(std::move(other.m_error)) {}
@@ -28,10 +26,12 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
 DirectoryLock::Result DirectoryLock::Acquire(const std::string& path) {
     Release();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createError = errno;
     // flock works on a read-only descriptor too: an existing lock file in a read-only dir still locks.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        m_error = "cannot open " + path + ": " + std::strerror(errno);
+        // A lock file that could not be made is best explained by why it could not.
+        m_error = "cannot open " + path + ": " + std::strerror(errno == ENOENT ? createError : errno);
         return Result::Failed;
     }
     int rc;

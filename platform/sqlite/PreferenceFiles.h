@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace citybus {
@@ -8,6 +9,9 @@ namespace citybus {
 class PreferenceFiles {
 public:
     static constexpr int kBackupCount = 2;
+
+    /// What stands at a path, without following a final link.
+    enum class Kind { Missing, File, Directory, DanglingLink, Other };
 
     explicit PreferenceFiles(std::string dataDir);
 
@@ -18,16 +22,28 @@ public:
     std::string Backup(int generation) const;
     /// Where a new backup is written before it replaces generation 1.
     std::string PendingBackup() const;
+    /// Where a backup is copied before it replaces the database.
+    std::string Restoring() const;
 
     static bool Exists(const std::string& path);
     static bool IsEmptyFile(const std::string& path);
+    static Kind KindOf(const std::string& path);
+    /// When the file was last written; the epoch when it cannot be read.
+    static std::chrono::system_clock::time_point WrittenAt(const std::string& path);
+    /// Flushes a file's contents to the disk; false when it cannot.
+    static bool Sync(const std::string& path);
 
-    /// Renames the database with its -wal and -shm to an unused "prefs.db.damaged-<UTC time>" name,
-    /// which goes to `aside`. Nothing is deleted or overwritten.
-    bool MoveDatabaseAside(std::string& aside, std::string& error) const;
-    /// Shifts every backup one generation older (the oldest drops out) and makes the pending one
-    /// generation 1.
-    bool InstallPendingBackup(std::string& error) const;
+    /// Keeps the database with its -wal and -shm under an unused "prefs.db.damaged-<UTC time>" name,
+    /// which goes to `aside`. A regular file stays in place as well (a second name), so until
+    /// InstallRestored the database path never stands empty; anything else is moved.
+    bool KeepDatabaseAside(std::string& aside, std::string& error) const;
+    /// Drops the database's -wal and -shm (kept aside already) and renames Restoring() over it.
+    bool InstallRestored(std::string& error) const;
+    /// Removes the database and its side files (kept aside already), for a fresh start.
+    bool RemoveDatabase(std::string& error) const;
+    /// Makes the pending backup generation 1. With `shift` every older one moves one generation
+    /// older first (the oldest drops out); without, generation 1 is replaced and the rest stay.
+    bool InstallPendingBackup(bool shift, std::string& error) const;
 
 private:
     std::string m_dir;

@@ -4,9 +4,13 @@
 #include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace citybus {
 
@@ -15,14 +19,57 @@ namespace {
 float Ease(float sharpness, float seconds) { return 1.0f - std::exp(-sharpness * seconds); }
 
 float WrapAngle(float radians) { return std::remainder(radians, glm::two_pi<float>()); }
+
+struct Framing {
+    float distance;
+    float height;
+    float lookHeight;
+};
+
+constexpr float kCloseShare = 0.6f;    ///< of the chase distance, for the close chase
+constexpr float kHighDistance = 20.0f; ///< m behind, for the high view
+constexpr float kHighHeight = 16.0f;   ///< m above
+constexpr float kWallGap = 0.6f;       ///< m kept in front of scenery that blocks the view
+constexpr float kSeatPitch = 6.0f;     ///< degrees down from the driver's seat
 } // namespace
+
+glm::vec3 VehicleCamera::Unblocked(const glm::vec3& pivot, const glm::vec3& wanted) const {
+    PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>();
+    const glm::vec3 apart = wanted - pivot;
+    const float length = glm::length(apart);
+    if (!world || length < 1e-3f) return wanted;
+    RaycastHit hit;
+    // Only still scenery counts: a passing car should not make the camera jump.
+    if (!world->Raycast(pivot, apart / length, length, hit) || hit.rigidbody) return wanted;
+    return pivot + apart / length * std::max(hit.distance - kWallGap, 0.5f);
+}
+
+void VehicleCamera::FollowSeat(const Transform& targetTransform, const Pose& drawn) {
+    Transform& own = GetTransform();
+    own.SetPosition(drawn.position + drawn.rotation * (driverEye * targetTransform.LossyScale()));
+    own.SetRotation(drawn.rotation * glm::quat(glm::vec3(glm::radians(kSeatPitch), 0.0f, 0.0f)));
+}
 
 void VehicleCamera::LateUpdate() {
     GameObject* followed = target.Get();
     if (!followed) return;
+    const Transform& targetTransform = followed->GetTransform();
     // The target as drawn this frame, between its last two physics steps: followed at its step
     // poses, it would shake on screen whenever a frame falls between steps.
-    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(followed->GetTransform());
+    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(targetTransform);
+    const CameraView view = GetApp().Slot<CameraViewChoice>().view;
+    if (view != m_view) m_snap = true;
+    m_view = view;
+    for (Ref<GameObject>& part : hiddenFromSeat)
+        if (GameObject* object = part.Get()) object->SetActive(view != CameraView::DriverSeat);
+    if (view == CameraView::DriverSeat) {
+        FollowSeat(targetTransform, drawn);
+        m_snap = true; // back to a chase view: straight behind, no sweep
+        return;
+    }
+    Framing frame{distance, height, lookHeight};
+    if (view == CameraView::CloseChase) frame = {distance * kCloseShare, height * kCloseShare, lookHeight};
+    if (view == CameraView::High) frame = {kHighDistance, kHighHeight, 0.0f};
     const glm::vec3 forward = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const float targetHeading =
         std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? std::atan2(forward.x, forward.z) : m_heading;
@@ -31,15 +78,20 @@ void VehicleCamera::LateUpdate() {
         m_heading = targetHeading;
     else
         m_heading += WrapAngle(targetHeading - m_heading) * Ease(headingSharpness, seconds);
-    m_heading = WrapAngle(m_heading);
+    // Never so far round that the view turns into a side view.
+    const float lag = WrapAngle(m_heading - targetHeading);
+    const float maxLag = glm::radians(maxHeadingLag);
+    m_heading = WrapAngle(targetHeading + std::clamp(lag, -maxLag, maxLag));
 
     const glm::vec3 pivot = drawn.position;
     const glm::vec3 behind(std::sin(m_heading), 0.0f, std::cos(m_heading));
-    const glm::vec3 wanted = pivot - behind * distance + glm::vec3(0.0f, height, 0.0f);
+    const glm::vec3 look = pivot + glm::vec3(0.0f, frame.lookHeight, 0.0f);
+    const glm::vec3 wanted = pivot - behind * frame.distance + glm::vec3(0.0f, frame.height, 0.0f);
     Transform& own = GetTransform();
-    own.SetPosition(
-        m_snap ? wanted : own.GetPosition() + (wanted - own.GetPosition()) * Ease(followSharpness, seconds));
-    own.LookAt(pivot + glm::vec3(0.0f, lookHeight, 0.0f));
+    const glm::vec3 eased =
+        m_snap ? wanted : own.GetPosition() + (wanted - own.GetPosition()) * Ease(followSharpness, seconds);
+    own.SetPosition(Unblocked(look, eased));
+    own.LookAt(look);
     m_snap = false;
 }
 

@@ -165,6 +165,8 @@ void VehicleController::OnPhysicsStep(float seconds) {
         }
         // With the engine off only the brake pedal does anything.
         brake = (m_engineRunning ? stop : pedals.brake) * tuning.brakeForce;
+        // The handbrake also holds every wheel fully, whichever way the gearbox points.
+        if (pedals.handbrake) brake = tuning.brakeForce;
         steerTarget = pedals.steer * glm::radians(tuning.steeringLockDegrees);
         handbrake = pedals.handbrake;
         m_lastPedals = pedals;

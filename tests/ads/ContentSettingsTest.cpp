@@ -48,7 +48,13 @@ TEST(ContentSettings, BadSettingsNameTheFileTheEntryAndTheField) {
          "settings.json: ads.interstitialUnitIds: must be a list of 3 texts"},
         {"https://citybus-game.example.com/store", "http://citybus-game.example.com/store",
          "settings.json: web.storePage: must be an https:// address"},
-        {"\"web\"", "\"links\"", "settings.json: web: missing, or not an object"},
+        {"\"web\"", "\"links\"", "settings.json: web: missing"},
+        {"\"testMode\": true", "\"testMode\": 1", "settings.json: ads.testMode: must be true or false"},
+        {"\"testMode\": true", "\"testMode\": 1e400",
+         "settings.json: not valid JSON at line 3, column 17: number overflow parsing '1e400'"},
+        {"\"testMode\": true,", "\"testMode\": true",
+         "settings.json: not valid JSON at line 4, column 5: syntax error while parsing object - unexpected "
+         "string literal; expected '}'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
@@ -62,9 +68,11 @@ TEST(ContentSettings, BadSettingsNameTheFileTheEntryAndTheField) {
     }
     std::string error;
     EXPECT_FALSE(ContentSettings::Parse("{\"ads\": ", "settings.json", error));
-    EXPECT_EQ(error.rfind("settings.json: not valid JSON: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("settings.json: not valid JSON at line 1, column 9: ", 0), 0u) << error;
+    EXPECT_FALSE(ContentSettings::Parse("[]", "settings.json", error));
+    EXPECT_EQ(error, "settings.json: must hold an object");
     EXPECT_FALSE(ContentSettings::Load("/nonexistent", error));
-    EXPECT_EQ(error, "settings.json: cannot be read in /nonexistent");
+    EXPECT_EQ(error, "settings.json: cannot be read from /nonexistent: missing");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace citybus {
 namespace {
@@ -82,6 +83,35 @@ TEST_F(LocalAdNetworkTest, FillCanBeWithheld) {
     EXPECT_FALSE(network.IsReady());
     network.Show();
     EXPECT_TRUE(network.OnScreen().empty());
+}
+
+TEST_F(LocalAdNetworkTest, ABannerShrinksWithASmallWindow) {
+    screen.SetScreenSize(640, 360);
+    auto center = network.CreateBannerView("center", AdSize::Banner(), AdPosition::TopCenter);
+    center->Load(network.BuildRequest());
+    center->Show();
+    Wait(LocalAdNetwork::kDefaultLoadDelay);
+    ASSERT_EQ(network.OnScreen().size(), 1u);
+    EXPECT_EQ(network.OnScreen()[0].rect, glm::vec4(240, 0, 160, 25)) << "half the window, half the banner";
+}
+
+// A rewarded video reports how it ended when it closes: played to the end, or cut short.
+TEST_F(LocalAdNetworkTest, ARewardedVideoSaysWhetherItPlayedToTheEnd) {
+    network.Initialize(std::string("game"));
+    Wait(0.25f);
+    std::vector<bool> ends;
+    auto listen = [&](bool finished) { ends.push_back(finished); };
+    ASSERT_TRUE(network.ShowRewarded(listen));
+    Wait(1.0f);
+    EXPECT_TRUE(network.CloseFullScreen());
+    ASSERT_TRUE(network.ShowRewarded(listen));
+    Wait(LocalAdNetwork::kVideoSeconds);
+    EXPECT_TRUE(network.CloseFullScreen());
+    EXPECT_FALSE(network.CloseFullScreen()) << "nothing left to close, no second report";
+    EXPECT_EQ(ends, (std::vector<bool>{false, true}));
+    network.SetVideoFill(false);
+    EXPECT_FALSE(network.ShowRewarded(listen));
+    EXPECT_EQ(ends.size(), 2u);
 }
 
 TEST_F(LocalAdNetworkTest, VideoIsReadyOnceInitialised) {

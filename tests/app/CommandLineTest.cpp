@@ -14,7 +14,8 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(line->frames, 60);
     EXPECT_EQ(line->dataDir, "/tmp/x");
     line = ParseCommandLine({"--autoplay", "--bus", "1", "--country", "6", "--route", "3", "--size",
-                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale", "0.75"},
+                             "800x600", "--vsync", "off", "--content", "c", "--dump-ui", "--render-scale",
+                             "0.75", "--seed", "18446744073709551615"},
                             error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->autoplay && line->dumpUi);
@@ -26,6 +27,7 @@ TEST(CommandLine, FlagsAndErrors) {
     EXPECT_EQ(line->height, 600);
     EXPECT_EQ(line->contentDir, "c");
     EXPECT_EQ(line->renderScale, 0.75f);
+    EXPECT_EQ(line->seed, 18446744073709551615u);
 
     struct Row {
         std::vector<std::string> args;
@@ -43,6 +45,8 @@ TEST(CommandLine, FlagsAndErrors) {
         {{"--route", "x"}, "--route needs a whole number, not \"x\""},
         {{"--render-scale", "0.1"}, "--render-scale needs a number from 0.25 to 1, not \"0.1\""},
         {{"--render-scale", "1.5"}, "--render-scale needs a number from 0.25 to 1, not \"1.5\""},
+        {{"--seed", "-1"}, "--seed needs a whole number, not \"-1\""},
+        {{"--seed", "x"}, "--seed needs a whole number, not \"x\""},
         {{"--render-scale", "half"}, "--render-scale needs a number from 0.25 to 1, not \"half\""},
     };
     for (const Row& row : rows) {

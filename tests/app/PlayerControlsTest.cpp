@@ -1,10 +1,22 @@
 #include "app/PlayerControls.h"
+#include "bus/BusRecovery.h"
+#include "bus/PlayerController.h"
 #include "hud/MobileControl.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/Transform.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/vehicle/CameraView.h"
+#include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
+#include "scenes/ScenePaths.h"
+#include "scenes/WorldBuilder.h"
 #include "state/PrefKeys.h"
+#include <glm/geometric.hpp>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -39,6 +51,14 @@ protected:
         ASSERT_TRUE(vehicle);
     }
     void TearDown() override { app.CloseScene(); }
+
+    /// Frames of play as a player: the controls read before each step.
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            ApplyPlayerControls(app);
+            app.Step(kFrame);
+        }
+    }
 
     bool Shown(const std::string& path) {
         GameObject* object = app.GetScene().FindByPath(path);
@@ -102,7 +122,10 @@ TEST_F(PlayerControlsTest, EachSchemeShowsItsSteeringAndSteersFromItsOwnSource) 
         input.SetGamepadConnected(c.stick.has_value());
         input.SetAxis(GamepadAxis::LeftX, c.stick.value_or(0.0f));
         input.SetTilt(c.tilt);
-        if (c.finger.empty()) ApplyPlayerControls(app);
+        // Keys build up to full lock over a fraction of a second of frames.
+        if (c.finger.empty())
+            for (int call = 0; call < (c.key ? 60 : 1); ++call)
+                ApplyPlayerControls(app);
         for (const glm::vec2& at : c.finger) {
             input.SetPointer(1, Pointer{true, true, at.x, at.y});
             ApplyPlayerControls(app);
@@ -111,7 +134,275 @@ TEST_F(PlayerControlsTest, EachSchemeShowsItsSteeringAndSteersFromItsOwnSource) 
 
         if (c.key) input.SetKey(*c.key, false);
         input.SetPointer(1, Pointer{});
+        for (int call = 0; call < 60; ++call) // and back to centre
+            ApplyPlayerControls(app);
     }
+}
+
+TEST_F(PlayerControlsTest, KeySteeringBuildsUpReturnsToCentreAndGivesLessLockAtSpeed) {
+    Input& input = app.GetInput();
+    input.SetKey(Key::Right, true);
+    ApplyPlayerControls(app);
+    const float first = vehicle->input.steer;
+    for (int call = 0; call < 14; ++call) // a quarter of a second
+        ApplyPlayerControls(app);
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 0.1f) << "a tap is not full lock";
+    EXPECT_NEAR(vehicle->input.steer, 0.4f, 0.05f);
+    input.SetKey(Key::Right, false);
+    for (int call = 0; call < 15; ++call)
+        ApplyPlayerControls(app);
+    EXPECT_NEAR(vehicle->input.steer, 0.0f, 1e-4f) << "returns faster than it builds";
+
+    // At speed the keys hold the wheel well short of full lock.
+    input.SetKey(Key::Up, true);
+    Frames(60 * 12);
+    input.SetKey(Key::Up, false);
+    ASSERT_GT(vehicle->GetSpeedKmh(), 40.0f);
+    input.SetKey(Key::Left, true);
+    for (int call = 0; call < 120; ++call)
+        ApplyPlayerControls(app);
+    EXPECT_GT(vehicle->input.steer, -0.8f);
+    EXPECT_LT(vehicle->input.steer, -0.4f);
+    input.SetKey(Key::Left, false);
+}
+
+// Space is a brake in either gear: it never drives the bus, from rest or at speed.
+TEST_F(PlayerControlsTest, SpaceNeverMovesTheBusInEitherGearFromRestOrAtSpeed) {
+    Input& input = app.GetInput();
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const Rigidbody& body = *bus.GetComponent<Rigidbody>();
+    struct Case {
+        const char* name;
+        int gear;           ///< 1 drive, -1 reverse
+        float speedSeconds; ///< s of pedal before Space, 0 from rest
+    };
+    const Case cases[] = {{"drive, from rest", 1, 0.0f},
+                          {"drive, at speed", 1, 4.0f},
+                          {"reverse, from rest", -1, 0.0f},
+                          {"reverse, at speed", -1, 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(120); // come to rest
+        // A fresh press of the pedal at a standstill picks the gear.
+        const Key pedal = c.gear == 1 ? Key::Up : Key::Down;
+        if (vehicle->GetDriveDirection() != c.gear) {
+            input.SetKey(pedal, true);
+            Frames(2);
+            input.SetKey(pedal, false);
+            Frames(60);
+        }
+        ASSERT_EQ(vehicle->GetDriveDirection(), c.gear);
+        if (c.speedSeconds > 0.0f) {
+            input.SetKey(pedal, true);
+            Frames(static_cast<int>(c.speedSeconds * 60.0f));
+            input.SetKey(pedal, false);
+        }
+        const glm::vec3 from = bus.GetTransform().GetPosition();
+        float speed = glm::length(body.GetVelocity());
+        input.SetKey(Key::Brake, true);
+        for (int frame = 0; frame < 60 * 4; ++frame) {
+            Frames(1);
+            const float now = glm::length(body.GetVelocity());
+            EXPECT_LE(now, speed + 0.05f) << "frame " << frame;
+            speed = now;
+        }
+        EXPECT_LT(speed, 0.2f) << "held, it stops the bus";
+        EXPECT_EQ(vehicle->GetDriveDirection(), c.gear) << "and picks no gear";
+        if (c.speedSeconds == 0.0f) {
+            EXPECT_LT(glm::distance(bus.GetTransform().GetPosition(), from), 0.1f);
+        }
+        input.SetKey(Key::Brake, false);
+    }
+}
+
+TEST_F(PlayerControlsTest, TheCameraKeyCyclesTheFourViewsAndTheApplicationKeepsTheChoice) {
+    Input& input = app.GetInput();
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    VehicleCamera* camera = app.GetScene().FindObjectOfType<VehicleCamera>();
+    ASSERT_TRUE(camera);
+    const CameraView order[] = {CameraView::CloseChase, CameraView::DriverSeat, CameraView::High,
+                                CameraView::Chase};
+    float closeDistance = 0.0f; ///< m behind, in the close chase
+    for (const CameraView view : order) {
+        input.SetKey(Key::Camera, true);
+        Frames(1);
+        input.SetKey(Key::Camera, false);
+        Frames(2);
+        EXPECT_EQ(camera->GetView(), view);
+        const glm::vec3 eye = camera->GetTransform().GetPosition();
+        const glm::vec3 local = bus.GetTransform().InverseTransformPoint(eye);
+        if (view == CameraView::DriverSeat) {
+            EXPECT_LT(std::abs(local.x), 1.2f) << "in the cab";
+            EXPECT_GT(local.z, 3.0f) << "at the front";
+            EXPECT_GT(glm::dot(camera->GetTransform().Forward(), bus.GetTransform().Forward()), 0.95f);
+        } else {
+            EXPECT_LT(local.z, -5.0f) << "behind the bus";
+            if (view == CameraView::High) {
+                EXPECT_GT(local.y, 10.0f);
+            }
+            if (view == CameraView::CloseChase) closeDistance = -local.z;
+            if (view == CameraView::Chase) {
+                EXPECT_GT(-local.z, closeDistance + 3.0f);
+            }
+        }
+    }
+    // Kept by the application, so the next drive starts in the view last chosen.
+    input.SetKey(Key::Camera, true);
+    Frames(1);
+    input.SetKey(Key::Camera, false);
+    EXPECT_EQ(app.Slot<CameraViewChoice>().view, CameraView::CloseChase);
+}
+
+TEST_F(PlayerControlsTest, TheHornKeyAndThePadButtonSoundTheBussHorn) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    AudioSource* horn = nullptr;
+    for (AudioSource* source : bus.GetComponentsInChildren<AudioSource>())
+        if (source->clip == "horn") horn = source;
+    ASSERT_TRUE(horn);
+    EXPECT_FALSE(horn->IsPlaying());
+    Input& input = app.GetInput();
+    input.SetKey(Key::Horn, true);
+    Frames(2);
+    input.SetKey(Key::Horn, false);
+    EXPECT_TRUE(horn->IsPlaying());
+    horn->Stop();
+    input.SetGamepadConnected(true);
+    input.SetGamepadButton(GamepadButton::West, true);
+    Frames(2);
+    input.SetGamepadButton(GamepadButton::West, false);
+    EXPECT_TRUE(horn->IsPlaying());
+}
+
+/// Recovery: the bus's distance from its nearest lane, and how well it faces along that lane.
+struct OnLane {
+    float distance = 1e9f;
+    float alignment = 0.0f; ///< |cos| of the angle between the bus and the lane
+};
+OnLane NearestLane(const GameObject& bus) {
+    const BusRecovery& recovery = *bus.GetComponent<BusRecovery>();
+    const glm::vec3 at = bus.GetTransform().GetPosition();
+    OnLane best;
+    for (const LaneSegment& lane : recovery.lanes) {
+        const glm::vec3 along = lane.to - lane.from;
+        const float t = std::clamp(glm::dot(at - lane.from, along) / glm::dot(along, along), 0.0f, 1.0f);
+        const glm::vec3 apart = lane.from + along * t - at;
+        const float distance = glm::length(glm::vec2(apart.x, apart.z));
+        if (distance < best.distance)
+            best = {distance, std::abs(glm::dot(glm::normalize(along), bus.GetTransform().Forward()))};
+    }
+    return best;
+}
+
+TEST_F(PlayerControlsTest, ABusOnItsRoofOrSideFor3SecondsIsPutBackOnALaneAtRest) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const Rigidbody& body = *bus.GetComponent<Rigidbody>();
+    const glm::vec3 start = bus.GetTransform().GetPosition();
+    struct Case {
+        const char* name;
+        glm::vec3 euler;
+    };
+    const Case cases[] = {{"upside down", {0, 30, 180}}, {"on its side", {0, 0, 90}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bus.GetTransform().SetPosition(start + glm::vec3(3.0f, 1.5f, 0.0f));
+        bus.GetTransform().SetEulerAngles(c.euler);
+        Frames(60 * 2);
+        EXPECT_LT(bus.GetTransform().Up().y, 0.5f) << "left alone for the first seconds";
+        Frames(60 * 2);
+        EXPECT_GT(bus.GetTransform().Up().y, 0.95f);
+        const OnLane lane = NearestLane(bus);
+        EXPECT_LT(lane.distance, 0.5f);
+        EXPECT_GT(lane.alignment, 0.99f);
+        EXPECT_LT(glm::length(body.GetVelocity()), 0.5f);
+    }
+}
+
+TEST_F(PlayerControlsTest, TheMapsEdgeHoldsABusDrivenAtItAndRAndResetBusPutItBack) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const WorldLayout& layout = content->layout;
+    // On the grass beyond the outermost street, heading straight out at full throttle.
+    bus.GetTransform().SetPosition(
+        {layout.maxCorner.x + 2.0f, 0.6f, 0.5f * (layout.minCorner.z + layout.maxCorner.z)});
+    bus.GetTransform().SetEulerAngles({0, 90, 0});
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    float furthest = 0.0f;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        Frames(1);
+        furthest = std::max(furthest, bus.GetTransform().GetPosition().x);
+    }
+    input.SetKey(Key::Up, false);
+    EXPECT_LT(furthest, layout.maxCorner.x + 20.0f) << "stopped at the edge wall";
+    EXPECT_GT(bus.GetTransform().GetPosition().y, -0.5f) << "on the ground";
+
+    // R puts it back on the road.
+    input.SetKey(Key::Reset, true);
+    Frames(2);
+    input.SetKey(Key::Reset, false);
+    EXPECT_LT(NearestLane(bus).distance, 0.5f);
+
+    // And so does the pause panel's button, which carries on with the drive.
+    bus.GetTransform().SetPosition(bus.GetTransform().GetPosition() + glm::vec3(0, 0, 7.0f));
+    bus.GetTransform().SetEulerAngles({0, 45, 0});
+    app.QueueButtonPress(paths::kPauseButton);
+    Frames(2);
+    ASSERT_TRUE(Shown("GameCanvas/Pause"));
+    app.QueueButtonPress("GameCanvas/Pause/ResetBus");
+    Frames(2);
+    EXPECT_FALSE(Shown("GameCanvas/Pause"));
+    const OnLane lane = NearestLane(bus);
+    EXPECT_LT(lane.distance, 0.5f);
+    EXPECT_GT(lane.alignment, 0.99f);
+}
+
+TEST_F(PlayerControlsTest, PushingAgainstAWallFor3SecondsSaysReverseAndReversingGetsFree) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const Transform& at = bus.GetTransform();
+    MakeBlock(app.GetScene(), "Wall", at.GetPosition() + at.Forward() * 12.0f + glm::vec3(0, 2, 0),
+              {14, 4, 2}, "building", true, nullptr)
+        .GetTransform()
+        .SetRotation(at.GetRotation());
+    const Text& prompt = *app.GetScene().FindByPath("GameCanvas/Driving/Prompt/Text")->GetComponent<Text>();
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    Frames(60 * 5); // into the wall, then pushing
+    EXPECT_NE(prompt.text, "Reverse to get free") << "not before 3 s of pushing";
+    Frames(60 * 3);
+    EXPECT_EQ(prompt.text, "Reverse to get free");
+    input.SetKey(Key::Up, false);
+    Frames(30);
+    const glm::vec3 stuck = at.GetPosition();
+    input.SetKey(Key::Down, true); // a fresh press at a standstill: reverse
+    Frames(60 * 3);
+    input.SetKey(Key::Down, false);
+    EXPECT_GT(glm::distance(at.GetPosition(), stuck), 3.0f) << "backed away";
+    EXPECT_NE(prompt.text, "Reverse to get free");
+}
+
+TEST_F(PlayerControlsTest, TheComfortMeterFollowsAHitAndShowsTheLossForAMoment) {
+    GameObject& bus = *app.GetScene().FindWithTag("Player");
+    const PlayerController& player = *bus.GetComponent<PlayerController>();
+    const Transform& at = bus.GetTransform();
+    GameObject& wall =
+        MakeBlock(app.GetScene(), "Wall", at.GetPosition() + at.Forward() * 25.0f + glm::vec3(0, 2, 0),
+                  {14, 4, 2}, "building", true, nullptr);
+    wall.GetTransform().SetRotation(at.GetRotation());
+    const Image& fill = *app.GetScene().FindByPath("GameCanvas/Driving/Comfort/Fill")->GetComponent<Image>();
+    const Text& loss = *app.GetScene().FindByPath("GameCanvas/Driving/Comfort/Loss")->GetComponent<Text>();
+    EXPECT_EQ(fill.fillAmount, 1.0f);
+    EXPECT_EQ(loss.text, "");
+    Input& input = app.GetInput();
+    input.SetKey(Key::Up, true);
+    for (int frame = 0; frame < 60 * 10 && player.pessengerComfort == 100.0f; ++frame)
+        Frames(1);
+    input.SetKey(Key::Up, false);
+    Frames(1);
+    ASSERT_LT(player.pessengerComfort, 100.0f) << "the bus hit the wall";
+    EXPECT_NEAR(fill.fillAmount, player.pessengerComfort / 100.0f, 1e-4f);
+    EXPECT_EQ(loss.text, "-" + std::to_string(static_cast<int>(std::ceil(100.0f - player.pessengerComfort))));
+    Frames(60 * 2);
+    EXPECT_EQ(loss.text, "") << "the flash is over";
 }
 
 } // namespace

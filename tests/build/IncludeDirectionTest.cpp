@@ -60,7 +60,10 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
              {"platform", "platform/animation", "platform/audio", "platform/physics", "platform/render",
               "platform/spline", "platform/vehicle", "state"}},
             {"play", {"platform", "platform/audio", "ads", "bus", "state"}},
-            {"hud", {"platform", "platform/render", "platform/vehicle", "state"}},
+            // The driving guidance reads the bus and the route it runs.
+            {"hud",
+             {"platform", "platform/audio", "platform/physics", "platform/render", "platform/vehicle", "bus",
+              "play", "state"}},
             {"menu", {"platform", "platform/audio", "platform/render", "ads", "play", "state"}},
         };
         // The scene builders wire every game folder onto the engine's public side, never a backend.

@@ -7,6 +7,7 @@
 #include "platform/gl/PngReader.h"
 #include "tests/e2e/AutoplayHarness.h"
 #include "tests/support/Artifacts.h"
+#include "tests/support/WindowOpen.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +104,7 @@ TEST_F(ReferencePictures, MenuStoreDrivingAndMinimapLookAsTheyDid) {
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
-    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(OpenWindow(loop, app));
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
     auto shown = [this](const char* path) {
         GameObject* object = app.GetScene().FindByPath(path);
@@ -113,7 +114,7 @@ TEST_F(ReferencePictures, MenuStoreDrivingAndMinimapLookAsTheyDid) {
         return shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
     };
     std::vector<View> views{
-        {"menu", [&] { return shown("Canvas/Menu") && !shown("Canvas/Consent"); }, 30},
+        {"menu", [&] { return shown("Canvas/Menu") && !shown("Canvas/Consent"); }, 2},
         {"store", [&] { return shown("Canvas/Store") && !shown(paths::kPickerCountries); }, 2},
         {"driving", driving, 180},
         // The minimap's rectangle on its own: a tile there is small beside the whole picture.

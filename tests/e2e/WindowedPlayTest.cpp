@@ -4,10 +4,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/widgets/Text.h"
 #include "tests/e2e/AutoplayHarness.h"
 #include "tests/support/Artifacts.h"
 #include "tests/support/WindowOpen.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,6 +30,22 @@ std::size_t DistinctColours(const RgbaImage& image) {
                            (image.pixels[i + 2] >> 4));
         }
     return colours.size();
+}
+
+/// The share of pixels that are black, below the ad banner's band at the top.
+float BlackShare(const RgbaImage& image) {
+    constexpr int kBannerRows = 70;
+    std::size_t black = 0;
+    std::size_t all = 0;
+    for (int y = kBannerRows; y < image.height; y += 4)
+        for (int x = 0; x < image.width; x += 4) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            ++all;
+            if (image.pixels[i] < 20 && image.pixels[i + 1] < 20 && image.pixels[i + 2] < 20) ++black;
+        }
+    return all ? static_cast<float>(black) / static_cast<float>(all) : 1.0f;
 }
 
 class WindowedPlay : public AutoplayHarness {};
@@ -60,6 +78,15 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
         {"store", [&] { return shown("Canvas/Store"); }},
         {"picker", [&] { return shown(paths::kPickerCountries); }},
         {"route_board", [&] { return shown(paths::kRouteBoard); }},
+        // The start stop's bay and sign ahead, seen from the chase camera on the way in.
+        {"bay",
+         [&] {
+             const GameObject* label = app.GetScene().FindByPath("GameCanvas/Driving/Distance/Text");
+             const std::string text = label ? label->GetComponent<Text>()->text : "";
+             return text == "Bus stop 30 m";
+         }},
+        {"bay_lit",
+         [&] { return shown("Routes/City2/CityBusStartStop/BayLit") && !shown(paths::kRouteBoard); }},
         {"boarding", boarding},
         {"driving",
          [&] {
@@ -129,6 +156,89 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     EXPECT_GT(glm::length(bus->GetTransform().GetPosition() - before), 5.0f);
 }
 
+// The intro shows the world: a camera draws the 3D view on every frame, the dip to black at the seat
+// swap lasts at most a second, and the driving HUD comes with the controls. Then the cockpit view and
+// the failure panel's reason, as pictures.
+TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions options;
+    options.fixedFrameSeconds = kFrame;
+    WindowedLoop loop(app, options);
+    ASSERT_TRUE(OpenWindow(loop, app));
+    auto shown = [this](const char* path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    };
+    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
+    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
+    app.LoadSceneAsync("GamePlay");
+    for (int i = 0; i < 3 && app.GetScene().GetName() != "GamePlay"; ++i)
+        loop.RunFrame(kFrame);
+    ASSERT_EQ(app.GetScene().GetName(), "GamePlay");
+    const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR);
+    std::filesystem::create_directories(artifacts);
+
+    int frame = 0;
+    int blackFrames = 0;  ///< frames more than 90 % black, after the first second
+    int longestBlack = 0; ///< the longest run of them
+    int run = 0;
+    float lightest = 1.0f;
+    bool hudEarly = false; ///< a dashboard piece showed before the controls
+    // The intro takes the controls away on its second frame and gives them back at its end.
+    bool cutScene = false;
+    auto introOver = [&] { return cutScene && shown("GameCanvas/Driving/Controls"); };
+    for (; frame < 60 * 30 && !introOver(); ++frame) {
+        loop.CaptureNextFrame();
+        ASSERT_TRUE(loop.RunFrame(kFrame));
+        ASSERT_TRUE(loop.LastCapture());
+        GameObject* bus = app.GetScene().FindWithTag("Player");
+        cutScene = cutScene || (bus && bus->GetComponent<PlayerController>()->iSCutScene);
+        if (introOver()) break;
+        if (cutScene)
+            hudEarly = hudEarly || shown("GameCanvas/Driving/Clock") || shown("GameCanvas/Driving/MiniMap");
+        const float black = BlackShare(*loop.LastCapture());
+        if (frame == 60 * 4) {
+            EXPECT_TRUE(PngWriter::Write((artifacts / "game_intro.png").string(), *loop.LastCapture()));
+        }
+        if (frame < 60) continue;
+        lightest = std::min(lightest, black);
+        run = black > 0.9f ? run + 1 : 0;
+        blackFrames += black > 0.9f ? 1 : 0;
+        longestBlack = std::max(longestBlack, run);
+    }
+    ASSERT_TRUE(introOver()) << "the intro never handed over";
+    EXPECT_GT(frame, 60 * 10) << "the intro plays";
+    EXPECT_LT(lightest, 0.5f) << "the world shows";
+    EXPECT_LE(longestBlack, 66) << "at most a second of black (and the fade's edges)";
+    EXPECT_EQ(blackFrames, longestBlack) << "one dip only";
+    EXPECT_FALSE(hudEarly) << "the dashboard comes with the controls";
+    for (int i = 0; i < 5; ++i)
+        loop.RunFrame(kFrame);
+    EXPECT_TRUE(shown("GameCanvas/Driving/Clock") && shown("GameCanvas/Driving/Speedometer"));
+
+    // The driver's seat: two presses of the camera key.
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(loop.GetInput().PushKey("C", true));
+        loop.RunFrame(kFrame);
+        loop.GetInput().PushKey("C", false);
+        loop.RunFrame(kFrame);
+    }
+    loop.CaptureNextFrame();
+    loop.RunFrame(kFrame);
+    ASSERT_TRUE(loop.LastCapture());
+    EXPECT_TRUE(PngWriter::Write((artifacts / "game_cockpit.png").string(), *loop.LastCapture()));
+
+    // A failure, and the panel says why.
+    app.GetScene().FindWithTag("Player")->GetComponent<PlayerController>()->pessengerComfort = 0.0f;
+    for (int i = 0; i < 5; ++i)
+        loop.RunFrame(kFrame);
+    ASSERT_TRUE(shown(paths::kFailed));
+    loop.CaptureNextFrame();
+    loop.RunFrame(kFrame);
+    ASSERT_TRUE(loop.LastCapture());
+    EXPECT_TRUE(PngWriter::Write((artifacts / "game_failed.png").string(), *loop.LastCapture()));
+}
+
 // The bus stands still on its wheels with the engine running: drawn between its last two physics
 // steps at 60 frames a second, it keeps to the same pixels frame after frame (no shimmer from
 // resting contact or from the blend), and the chase camera with it.
@@ -137,7 +247,7 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
-    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(OpenWindow(loop, app));
     app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
     app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
     app.LoadSceneAsync("GamePlay");
@@ -146,10 +256,12 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     GameObject* bus = app.GetScene().FindWithTag("Player");
     ASSERT_TRUE(bus);
     ASSERT_TRUE(bus->GetComponent<VehicleController>()->IsEngineRunning());
-    // Only the bus is drawn, so traffic and walkers passing by do not count.
+    // Only the bus is drawn, so traffic and walkers passing by, and the dashboard's own motion, do
+    // not count.
     for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
         if (!renderer->GetTransform().IsChildOf(bus->GetTransform()) && &renderer->GetGameObject() != bus)
             renderer->SetEnabled(false);
+    app.GetScene().FindByPath("GameCanvas")->SetActive(false);
     for (int i = 0; i < 12; ++i) // the minimap's picture, redrawn ten times a second, catches up
         loop.RunFrame(kFrame);
     const auto capture = [&] {

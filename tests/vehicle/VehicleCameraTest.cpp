@@ -1,6 +1,9 @@
 #include "platform/vehicle/VehicleCamera.h"
+#include "platform/physics/BoxCollider.h"
 #include "tests/support/TestApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace citybus::test {
@@ -55,6 +58,34 @@ TEST_F(VehicleCameraTest, DisabledItStaysWhereItIsAndEnabledAgainItJumpsBehind) 
     scene().Destroy(*target); // a lost target leaves the camera alone
     StepFrames(2);
     EXPECT_LT(glm::distance(CameraPosition(), glm::vec3(0.0f, 5.0f, 186.0f)), 1e-3f);
+}
+
+TEST_F(VehicleCameraTest, AWallBehindTheBusPullsTheCameraInFrontOfItAndTurnsNeverBecomeASideView) {
+    // A building 8 m behind the bus, across the whole view back.
+    GameObject& wall = Spawn("Wall");
+    wall.GetTransform().SetPosition({0.0f, 5.0f, -8.0f});
+    wall.GetTransform().SetLocalScale({40.0f, 10.0f, 1.0f});
+    wall.AddComponent<BoxCollider>();
+    StepFrames(2);
+    const glm::vec3 at = CameraPosition();
+    EXPECT_GT(at.z, -7.5f) << "in front of the wall, at " << at.z;
+    EXPECT_LT(at.z, 0.0f) << "still behind the bus";
+    scene().Destroy(wall);
+    StepFrames(2);
+
+    // A sharp quarter turn in a second, driving on at 8 m/s: the camera trails but stays behind.
+    float worst = 0.0f;
+    for (int frame = 1; frame <= 60; ++frame) {
+        Transform& bus = target->GetTransform();
+        bus.SetEulerAngles({0.0f, 1.5f * static_cast<float>(frame), 0.0f});
+        bus.SetPosition(bus.GetPosition() + bus.Forward() * (8.0f / 60.0f));
+        StepFrames(1);
+        glm::vec3 back = bus.GetPosition() - CameraPosition();
+        back.y = 0.0f;
+        const float cosine = std::clamp(glm::dot(glm::normalize(back), bus.Forward()), -1.0f, 1.0f);
+        worst = std::max(worst, glm::degrees(std::acos(cosine)));
+    }
+    EXPECT_LE(worst, camera->maxHeadingLag + 5.0f) << "a side view";
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#include "hud/GuidePrompt.h"
+
+namespace citybus {
+
+std::string GuidePrompt(const GuideFacts& facts) {
+    if (!facts.driverAboard) return "";
+    if (facts.arrived) return "Passengers getting off";
+    if (facts.routeBoardOpen) return "Choose a route";
+    if (facts.tollWaiting) return "Pay the toll";
+    const bool boarded = facts.routeSelected == 2;
+    if (boarded && facts.cutScene) return "Passengers boarding";
+    if (facts.stuck) return "Reverse to get free";
+    const bool moving = facts.speed >= kGuideStoppedBelow;
+    if (!boarded) {
+        if (facts.inStartStop && moving) return "Slow down to stop";
+        return facts.inStartStop || facts.nearStartStop ? "Stop in the bay" : "Drive to the bus stop";
+    }
+    if (facts.inEndStop && moving) return "Slow down to stop";
+    if (facts.inEndStop || facts.nearEndStop) return "Stop at " + facts.destination;
+    return "Drive to " + facts.destination;
+}
+
+} // namespace citybus

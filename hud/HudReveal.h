@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+#include <vector>
+
+namespace citybus {
+
+/// Shows the driving HUD's pieces only while the driving controls are switched on, so the intro and
+/// the cut-scenes show the world rather than a dashboard over nothing.
+class HudReveal : public ComponentOf<HudReveal> {
+    CITYBUS_COMPONENT(HudReveal)
+public:
+    // Scene contract.
+    Ref<GameObject> controls;            ///< the driving controls the bus switches
+    std::vector<Ref<GameObject>> pieces; ///< shown with them
+
+    void RemapReferences(const ReferenceMap& map) override;
+    void LateUpdate() override;
+};
+
+} // namespace citybus
