@@ -146,7 +146,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
     renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
-    // Blending two mip levels doubles the texture reads of every pixel; on the CPU that shows.
+    // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%.2f", static_cast<double>(renderScale));

@@ -91,7 +91,7 @@ const GlTextureCache::Entry& GlTextureCache::Named(const std::string& name) {
         pixels = ProceduralTexture::Make(TextureCatalog::kWhite);
     }
     Entry entry;
-    const GLint mipFilter = m_blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
+    const GLint mipFilter = m_blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     entry.id = Upload(pixels.width, pixels.height, pixels.rgba.data(), !pixels.sky,
                       pixels.sky ? GL_LINEAR : mipFilter);
     entry.tileMetres = pixels.tileMetres;
