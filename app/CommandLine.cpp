@@ -54,7 +54,7 @@ std::string UsageText() {
            "  --fullscreen      start in fullscreen\n"
            "  --vsync on|off    wait for the display (default on)\n"
            "  --render-scale S  draw the 3D view at S (0.25 to 1) of the window's size\n"
-           "                    (default 1; less for slow machines)\n"
+           "                    (default 1, or 0.5 on a software rasteriser)\n"
            "  --help            show this text\n"
            "  --version         show the version\n";
 }

@@ -30,7 +30,7 @@ struct WindowOptions {
     bool paceFixedFrames = false; ///< fixed frames wait for their time to pass, as at real speed
     std::string dataDir;          ///< where F12 saves screenshots
     std::optional<bool> shadows;  ///< unset: on, except on a software rasteriser
-    /// The 3D view's size as a fraction of the window's; unset: 1.
+    /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
     std::optional<float> renderScale;
     std::string title = "citybus";
     /// Called when the window gains (true) or loses (false) the keyboard focus, before that

@@ -145,7 +145,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
+    renderScale = std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
     // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
     char scaleText[32];

@@ -103,6 +103,7 @@ TEST_F(ReferencePictures, MenuStoreDrivingAndMinimapLookAsTheyDid) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
+    options.renderScale = 1.0f; // the same pictures whatever the rasteriser's default
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
