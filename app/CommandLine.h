@@ -24,8 +24,8 @@ struct CommandLine {
     std::string screenshot; ///< save the last frame here (windowed)
     int width = 1280;
     int height = 720;
-    bool fullscreen = false;
-    bool vsync = true;
+    bool fullscreen = false;           ///< false: the setting
+    std::optional<bool> vsync;         ///< unset: the setting (on by default)
     std::optional<float> renderScale;  ///< unset: chosen by the renderer
     std::optional<std::uint64_t> seed; ///< the random source's seed; unset: taken from the clock
 };

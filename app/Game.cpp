@@ -3,7 +3,12 @@
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
 #include "app/ExitCode.h"
+#include "app/GameIcon.h"
+#include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
+#include "app/RunLog.h"
+#include "app/SettingsApplier.h"
+#include "app/UserDirectories.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -12,6 +17,7 @@
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
+#include "state/GameSettings.h"
 #include "state/PrefKeys.h"
 
 #include <chrono>
@@ -92,7 +98,11 @@ int RunGame(const CommandLine& line) {
     SignalWatch signals;
     std::string error;
     const std::string contentDir =
-        line.contentDir.empty() ? std::string(CITYBUS_CONTENT_DIR) : line.contentDir;
+        ResolveContentDirectory(line.contentDir, ContentCandidates(ExecutableDirectory()), error);
+    if (contentDir.empty()) {
+        std::cerr << "citybus: " << error << std::endl;
+        return ToStatus(ExitCode::BadInput);
+    }
     const std::optional<GameContent> content = LoadGameContent(contentDir, error);
     if (!content) {
         std::cerr << "citybus: bad content: " << error << std::endl;
@@ -110,8 +120,9 @@ int RunGame(const CommandLine& line) {
     Application app(options);
     Logger& log = app.GetLog();
     log.SetEchoToStderr(!line.autoplay);
-    const std::string logPath = dataDir + "/citybus.log";
-    if (log.OpenFile(logPath)) std::cout << "citybus: log file " << logPath << std::endl;
+    // The run's header names the seed, so a run can be repeated with --seed.
+    if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
+        std::cout << "citybus: log file " << log.FilePath() << std::endl;
     log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
 
     SqlitePreferenceBackend::Options storeOptions;
@@ -125,6 +136,10 @@ int RunGame(const CommandLine& line) {
     }
     app.GetPrefs().Attach(std::move(opened.backend), log);
 
+    GameSettings& settings = app.Slot<GameSettings>();
+    settings.Load(app.GetPrefs());
+    ApplySettings(app);
+
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
 
@@ -134,39 +149,52 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        // The sound device opens once the first frame is on screen: probing the sound servers and
-        // generating the clips would hold the first picture back by a few hundred milliseconds.
+        // The sound device opens once the first frame is on screen, with the clips generated on a
+        // worker: probing the sound servers and making the music would hold frames back.
         std::optional<SdlAudioBackend> sound;
         int framesStepped = 0;
         WindowOptions window;
         window.width = line.width;
         window.height = line.height;
-        window.fullscreen = line.fullscreen;
-        window.vsync = line.vsync;
+        window.fullscreen = line.fullscreen || settings.fullscreen;
+        window.vsync = line.vsync.value_or(settings.vsync);
         window.renderScale = line.renderScale;
+        if (!window.renderScale && settings.renderScale > 0)
+            window.renderScale = settings.renderScale / 100.0f;
+        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt",
+                                      dataDir + "/gamecontrollerdb.txt"};
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
-        window.dataDir = dataDir;
+        window.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
+        window.icon = GameIcon::Render(64);
         if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
         window.stopRequested = [&] { return signals.Raised(); };
         window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
         window.beforeStep = [&] {
+            ApplySettings(app);
             if (autopilot)
                 autopilot->BeforeFrame();
             else
                 ApplyPlayerControls(app);
         };
         window.afterStep = [&] {
-            if (!sound && ++framesStepped > 1) sound.emplace(log);
+            if (!sound && ++framesStepped > 1) sound.emplace(log, SdlAudioOptions{48000, 1024, true});
             if (sound) sound->Update(app);
         };
         const int status = RunWindowed(app, window);
-        if (status != WindowedLoop::kExitNoWindow) {
-            ranWindowed = true;
-            if (status != WindowedLoop::kExitOk) return status;
-        } else {
-            log.Warning("no window could be opened; running headless");
+        // Running on invisibly would look like success; headless is asked for by name.
+        if (status == WindowedLoop::kExitNoWindow) {
+            std::cerr << "citybus: no display: run with --headless, or set DISPLAY" << std::endl;
+            return status;
         }
+        if (status == WindowedLoop::kExitNoOpenGl) {
+            std::cerr << "citybus: this graphics driver has no OpenGL 3.3; run with --headless to play "
+                         "without a window"
+                      << std::endl;
+            return status;
+        }
+        if (status != WindowedLoop::kExitOk) return status;
+        ranWindowed = true;
     }
 
     if (!ranWindowed) {
@@ -178,6 +206,7 @@ int RunGame(const CommandLine& line) {
                 log.Info("quit by signal");
                 break;
             }
+            ApplySettings(app);
             if (autopilot) autopilot->BeforeFrame();
             app.Step(kFrameSeconds);
             audio.Update(app);

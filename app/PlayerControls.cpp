@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/RectTransform.h"
 #include "scenes/ScenePaths.h"
+#include "state/GameSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,9 @@ void ApplyPlayerControls(Application& app) {
         pedals.brake = std::max(pedals.brake, input.GetAxis(GamepadAxis::LeftTrigger));
         pedals.handbrake = pedals.handbrake || input.GetGamepadButton(GamepadButton::East);
     }
-    pedals.steer = std::clamp(steer, -1.0f, 1.0f);
+    // The setting scales the keys' and the stick's steer alike: below 100 % a full press turns less.
+    const float sensitivity = static_cast<float>(app.Slot<GameSettings>().steeringSensitivity) / 100.0f;
+    pedals.steer = std::clamp(steer * sensitivity, -1.0f, 1.0f);
     vehicle->input = pedals;
 }
 

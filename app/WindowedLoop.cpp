@@ -1,14 +1,18 @@
 #include "app/WindowedLoop.h"
 
+#include "app/ScreenshotName.h"
 #include "platform/Application.h"
+#include "platform/KeyBindings.h"
 #include "platform/gl/CanvasScale.h"
 #include "platform/gl/GlFrameRenderer.h"
 #include "platform/gl/PointerRouter.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlWindow.h"
+#include "state/GameSettings.h"
+#include "state/SettingKeys.h"
 
 #include <chrono>
-#include <ctime>
+#include <filesystem>
 #include <thread>
 
 namespace citybus {
@@ -20,6 +24,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kScreenshotFrameSeconds = 1.0f / 60.0f;
 /// Between steps while nothing moves on screen and nobody touches anything: 30 a second.
 constexpr std::chrono::microseconds kIdleFrame(33333);
+/// How long the notice of a saved screenshot stays.
+constexpr std::chrono::seconds kNoticeTime(3);
 /// Between frames when vsync was asked for but is not available: 60 a second.
 constexpr std::chrono::microseconds kCappedFrame(16667);
 
@@ -59,9 +65,17 @@ bool WindowedLoop::Open() {
     settings.fullscreen = m_options.fullscreen;
     settings.vsync = m_options.vsync;
     settings.title = m_options.title;
+    if (m_options.icon.width > 0 && m_options.icon.width == m_options.icon.height) {
+        settings.iconSize = m_options.icon.width;
+        settings.iconPixels = m_options.icon.pixels;
+    }
     Logger& log = m_app->GetLog();
-    m_impl->window = SdlWindow::Open(settings, log);
-    if (!m_impl->window) return false;
+    SdlWindow::Failure failure = SdlWindow::Failure::None;
+    m_impl->window = SdlWindow::Open(settings, log, &failure);
+    if (!m_impl->window) {
+        m_openFailure = failure == SdlWindow::Failure::NoOpenGl ? kExitNoOpenGl : kExitNoWindow;
+        return false;
+    }
     GlFrameRenderer::Settings renderSettings;
     renderSettings.shadows = m_options.shadows;
     renderSettings.renderScale = m_options.renderScale;
@@ -79,6 +93,8 @@ bool WindowedLoop::Open() {
 }
 
 SdlInput& WindowedLoop::GetInput() { return *m_impl->input; }
+bool WindowedLoop::IsFullscreen() const { return m_impl->window->IsFullscreen(); }
+float WindowedLoop::RenderScale() const { return m_impl->renderer->RenderScale(); }
 
 void WindowedLoop::Draw(float frameSeconds) {
     const SdlWindow::Size size = m_impl->size;
@@ -90,27 +106,34 @@ void WindowedLoop::Draw(float frameSeconds) {
 }
 
 std::string WindowedLoop::ScreenshotPathNow() const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string dir = m_options.dataDir.empty() ? "." : m_options.dataDir;
-    return dir + "/screenshot-" + stamp + ".png";
+    const std::string dir = m_options.screenshotDir.empty() ? "." : m_options.screenshotDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return UniqueScreenshotPath(dir, std::chrono::system_clock::now());
 }
 
 bool WindowedLoop::RunFrame(float frameSeconds) {
     Impl& impl = *m_impl;
+    // The settings screen rebinds keys through this slot.
+    impl.input->SetBindings(m_app->Slot<KeyBindings>());
     const WindowEvents events = impl.input->Poll();
+    if (m_noticeUntil && Clock::now() >= *m_noticeUntil) {
+        impl.renderer->SetNotice("");
+        m_noticeUntil.reset();
+        m_forceDraw = true;
+    }
     m_activity = events.activity;
     if (events.quit) {
         m_app->Quit();
         return false;
     }
     if (events.toggleFullscreen) {
-        impl.window->SetFullscreen(!impl.window->IsFullscreen());
-        m_forceDraw = true;
+        // F11 is the settings screen's switch too, and is kept like it.
+        GameSettings& settings = m_app->Slot<GameSettings>();
+        settings.fullscreen = !impl.window->IsFullscreen();
+        m_app->GetPrefs().SetInt(keys::kFullscreen, settings.fullscreen ? 1 : 0);
     }
+    ApplyDisplaySettings();
     if (events.screenshot) m_pendingScreenshot = ScreenshotPathNow();
     if (events.redraw) m_forceDraw = true;
     if (events.focus) {
@@ -145,10 +168,13 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     if (m_drew && (m_capture || !m_pendingScreenshot.empty())) {
         RgbaImage image = impl.renderer->ReadPixels(size.width, size.height);
         if (!m_pendingScreenshot.empty()) {
-            if (PngWriter::Write(m_pendingScreenshot, image))
+            const bool written = PngWriter::Write(m_pendingScreenshot, image);
+            if (written)
                 m_app->GetLog().Info("screenshot: " + m_pendingScreenshot);
             else
                 m_app->GetLog().Error("screenshot: cannot write " + m_pendingScreenshot);
+            ShowNotice(written ? "Screenshot saved: " + m_pendingScreenshot
+                               : "Screenshot not saved: cannot write " + m_pendingScreenshot);
             m_pendingScreenshot.clear();
         }
         if (m_capture) m_lastCapture = std::move(image);
@@ -162,10 +188,44 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
     return !(m_options.stopRequested && m_options.stopRequested());
 }
 
+void WindowedLoop::ShowNotice(const std::string& text) {
+    m_impl->renderer->SetNotice(text);
+    m_noticeUntil = Clock::now() + kNoticeTime;
+    m_forceDraw = true;
+}
+
+void WindowedLoop::ApplyDisplaySettings() {
+    Impl& impl = *m_impl;
+    const GameSettings& settings = m_app->Slot<GameSettings>();
+    const DisplaySeen now{settings.fullscreen, settings.vsync, settings.renderScale};
+    // Only changes count: the command line's choices stand until the player changes a setting.
+    if (m_displaySeen && now.fullscreen != m_displaySeen->fullscreen &&
+        now.fullscreen != impl.window->IsFullscreen()) {
+        impl.window->SetFullscreen(now.fullscreen);
+        m_forceDraw = true;
+    }
+    if (m_displaySeen && now.vsync != m_displaySeen->vsync) {
+        m_options.vsync = now.vsync;
+        impl.window->SetVsync(now.vsync);
+    }
+    if (m_displaySeen && now.renderScale != m_displaySeen->renderScale) {
+        impl.renderer->SetRenderScale(now.renderScale > 0 ? std::optional<float>(now.renderScale / 100.0f)
+                                                          : std::nullopt);
+        m_forceDraw = true;
+    }
+    m_displaySeen = now;
+}
+
+std::optional<std::chrono::microseconds> WindowedLoop::FramePacing() const {
+    const int cap = m_app->Slot<GameSettings>().frameCap;
+    if (cap > 0) return std::chrono::microseconds(1000000 / cap);
+    if (m_options.vsync && !m_impl->window->HasVsync()) return kCappedFrame;
+    return std::nullopt;
+}
+
 int WindowedLoop::Run() {
-    if (!m_impl->window && !Open()) return kExitNoWindow;
+    if (!m_impl->window && !Open()) return m_openFailure;
     const bool fixed = m_options.fixedFrameSeconds > 0.0f;
-    const bool capped = m_options.vsync && !m_impl->window->HasVsync();
     Clock::time_point last = Clock::now();
     for (int frame = 0; m_options.frames < 0 || frame < m_options.frames; ++frame) {
         const Clock::time_point start = Clock::now();
@@ -177,7 +237,7 @@ int WindowedLoop::Run() {
         // Controllers are looked for once the first frame is on screen: the scan takes time.
         if (frame == 0) {
             m_app->GetLog().Info("window: first frame shown");
-            m_impl->input->EnableGamepads();
+            m_impl->input->EnableGamepads(m_options.gamepadMappingFiles, m_app->GetLog());
         }
         if (fixed) {
             if (m_options.paceFixedFrames)
@@ -188,8 +248,8 @@ int WindowedLoop::Run() {
         }
         if (!m_drew && !m_activity)
             std::this_thread::sleep_until(start + kIdleFrame);
-        else if (capped)
-            std::this_thread::sleep_until(start + kCappedFrame);
+        else if (const auto pacing = FramePacing())
+            std::this_thread::sleep_until(start + *pacing);
     }
     m_app->Flush();
     if (m_options.screenshotPath.empty()) return kExitOk;

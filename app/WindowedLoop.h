@@ -3,10 +3,12 @@
 #include "app/ExitCode.h"
 #include "platform/gl/PngWriter.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace citybus {
 
@@ -28,11 +30,14 @@ struct WindowOptions {
     /// screenshot run without it uses 1/60 s.
     float fixedFrameSeconds = 0.0f;
     bool paceFixedFrames = false; ///< fixed frames wait for their time to pass, as at real speed
-    std::string dataDir;          ///< where F12 saves screenshots
+    std::string screenshotDir;    ///< where F12 saves screenshots (made when needed)
     std::optional<bool> shadows;  ///< unset: on, except on a software rasteriser
     /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
     std::optional<float> renderScale;
     std::string title = "citybus";
+    RgbaImage icon; ///< the window's icon; empty: none
+    /// SDL controller mapping files (gamecontrollerdb.txt format), read where they exist.
+    std::vector<std::string> gamepadMappingFiles;
     /// Called when the window gains (true) or loses (false) the keyboard focus, before that
     /// frame's update; the game opens its pause panel here while driving.
     std::function<void(bool focused)> onFocusChanged;
@@ -52,6 +57,7 @@ public:
     static constexpr int kExitOk = ToStatus(ExitCode::Ok);
     static constexpr int kExitNoWindow = ToStatus(ExitCode::NoWindow);
     static constexpr int kExitScreenshotFailed = ToStatus(ExitCode::ScreenshotFailed);
+    static constexpr int kExitNoOpenGl = ToStatus(ExitCode::NoOpenGl);
 
     WindowedLoop(Application& app, WindowOptions options);
     ~WindowedLoop();
@@ -60,6 +66,8 @@ public:
 
     /// Opens the window and the renderer; false (logged) when there is no display.
     bool Open();
+    /// Why the last Open failed: kExitNoWindow or kExitNoOpenGl.
+    int OpenFailure() const { return m_openFailure; }
     /// One frame of `frameSeconds`; false once the game should end (quit, window closed, stop).
     bool RunFrame(float frameSeconds);
     /// Frames until the end, paced; returns the process exit status.
@@ -73,15 +81,34 @@ public:
     bool LastFrameHadInput() const { return m_activity; }
     /// For queueing real SDL events (tests, demos). Valid once open.
     SdlInput& GetInput();
+    /// What the window shows now (tests of the settings). Valid once open.
+    bool IsFullscreen() const;
+    float RenderScale() const;
 
 private:
     struct Impl;
     void Draw(float frameSeconds);
+    /// Fullscreen, vsync and render scale follow the GameSettings slot when they change there.
+    void ApplyDisplaySettings();
+    /// How long a frame that drew lasts at least: the frame cap, else 60 a second where vsync was
+    /// asked for but is not available; unset: frames run free.
+    std::optional<std::chrono::microseconds> FramePacing() const;
+
+    struct DisplaySeen {
+        bool fullscreen;
+        bool vsync;
+        int renderScale;
+    };
     std::string ScreenshotPathNow() const;
+    /// Shows a line at the bottom of the window for a few seconds.
+    void ShowNotice(const std::string& text);
 
     Application* m_app;
     WindowOptions m_options;
     std::unique_ptr<Impl> m_impl;
+    int m_openFailure = kExitNoWindow;
+    std::optional<DisplaySeen> m_displaySeen;
+    std::optional<std::chrono::steady_clock::time_point> m_noticeUntil;
     bool m_capture = false;
     bool m_forceDraw = true;
     bool m_drew = false;

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     std::string error;
     const auto line = citybus::ParseCommandLine(args, error);
     if (!line) {
-        std::cerr << "citybus: " << error << "\n" << citybus::UsageText();
+        std::cerr << "citybus: " << error << "; try citybus --help\n";
         return citybus::ToStatus(citybus::ExitCode::BadInput);
     }
     if (line->help) {

@@ -1,6 +1,9 @@
+#include "platform/audio/AudioClipBank.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioMixer.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <vector>
 
 namespace citybus {
@@ -9,13 +12,26 @@ namespace {
 constexpr int kRate = 48000;
 constexpr int kFrames = 1024; // one device buffer, about 21 ms: the mix must take far less
 
-// One device callback with N looping voices at different pitches (traffic engines).
-void MixBuffer(benchmark::State& state) {
+std::shared_ptr<const AudioClipBank> Bank() {
+    static const auto bank = std::make_shared<const AudioClipBank>(kRate);
+    return bank;
+}
+
+/// One device callback with N voices, panned about and at different pitches.
+void Mix(benchmark::State& state, bool engines) {
     const int voices = static_cast<int>(state.range(0));
-    AudioMixer mixer(kRate);
+    AudioMixer mixer(Bank());
+    // A street: the bus and traffic engines, the ambience and a few effects.
+    const std::string_view street[] = {AudioClipLibrary::kEngine,     AudioClipLibrary::kCarEngine,
+                                       AudioClipLibrary::kCityHum,    AudioClipLibrary::kCarEngine,
+                                       AudioClipLibrary::kBirds,      AudioClipLibrary::kCarEngine,
+                                       AudioClipLibrary::kTyreSqueal, AudioClipLibrary::kDriveMusic};
     for (int i = 0; i < voices; ++i) {
-        const int voice = mixer.AddVoice("engine");
-        mixer.SetControl(voice, {0.5f, 0.8f + 0.1f * static_cast<float>(i % 10), true, true});
+        const int voice = mixer.AddVoice(engines ? AudioClipLibrary::kCarEngine : street[i % 8]);
+        VoiceControl control{0.5f, 0.8f + 0.1f * static_cast<float>(i % 10), true, true};
+        control.pan = static_cast<float>(i % 5) * 0.5f - 1.0f;
+        control.load = 0.5f;
+        mixer.SetControl(voice, control);
     }
     std::vector<float> out(kFrames * 2);
     for (auto _ : state) {
@@ -24,7 +40,13 @@ void MixBuffer(benchmark::State& state) {
     }
     state.counters["buffer ms budget"] = 1000.0 * kFrames / kRate;
 }
-BENCHMARK(MixBuffer)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// A mix like a street's: a third of the voices engines made live, the rest clips.
+void MixStreet(benchmark::State& state) { Mix(state, false); }
+// The worst case: every voice a live engine.
+void MixEngines(benchmark::State& state) { Mix(state, true); }
+BENCHMARK(MixStreet)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MixEngines)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace citybus

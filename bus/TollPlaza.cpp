@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/BarrierGraph.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "state/PrefKeys.h"
@@ -46,6 +47,7 @@ void TollPlaza::OnTriggerEnter(Collider& other) {
     } else if (entering.GetName() == kTrafficName) {
         Barrieranimator->SetEnabled(true);
         Barrieranimator->Play(BarrierGraph::kPassState);
+        if (barrierSound) barrierSound->Play();
     }
 }
 
@@ -72,6 +74,8 @@ void TollPlaza::PayTollPlaza() {
     Hold().rigidbody->isKinematic = false;
     Barrieranimator->SetEnabled(true);
     Barrieranimator->SetTrigger(BarrierGraph::kUp);
+    if (chimeSound) chimeSound->Play();
+    if (barrierSound) barrierSound->Play();
     SetBarrierColliderEnabled(false);
     StartCoroutine(DownBarrier(), "DownBarrier");
 }
@@ -95,6 +99,7 @@ void TollPlaza::ReleaseHold() {
 Routine TollPlaza::DownBarrier() {
     co_await WaitForSeconds(kBarrierDownDelay);
     Barrieranimator->SetTrigger(BarrierGraph::kDown);
+    if (barrierSound) barrierSound->Play();
     SetBarrierColliderEnabled(true);
 }
 

@@ -10,6 +10,7 @@
 namespace citybus {
 
 class Animator;
+class AudioSource;
 class GameObject;
 class BoxCollider;
 class RouteHost;
@@ -29,8 +30,10 @@ public:
     static constexpr float kBarrierDownDelay = 20.0f; ///< s from a payment to the barrier's fall
 
     // Scene contract.
-    Ref<RouteHost> gameManager; ///< only its toll payment panel is used
-    Ref<Button> Paytoll;          ///< the pay button on the toll payment panel
+    Ref<RouteHost> gameManager;    ///< only its toll payment panel is used
+    Ref<Button> Paytoll;           ///< the pay button on the toll payment panel
+    Ref<AudioSource> barrierSound; ///< "toll-barrier", whenever the arm moves; may be empty
+    Ref<AudioSource> chimeSound;   ///< "chime", when the toll is paid; may be empty
 
     // Run-time state.
     Ref<Animator> Barrieranimator; ///< the barrier's, found on this object when the component starts

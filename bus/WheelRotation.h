@@ -15,6 +15,7 @@ public:
     // Run-time state: the editor value is replaced when the component starts.
     float speed = 0.0f; ///< s, the frame time of the frame the wheel started in
 
+    unsigned FramePhases() const override { return kUpdatePhase; }
     void Start() override;
     void Update() override;
 

@@ -13,6 +13,7 @@ public:
     // Scene contract.
     Ref<Image> iconImage; ///< the icon template; each registration shows a clone of it
 
+    unsigned FramePhases() const override { return 0; } ///< registers once; no per-frame calls
     void Start() override;
     void OnDestroy() override;
 };

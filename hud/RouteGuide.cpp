@@ -11,6 +11,7 @@
 #include "platform/widgets/Text.h"
 #include "play/GameController.h"
 #include "play/GameManager.h"
+#include "state/GameSettings.h"
 #include "state/PrefKeys.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@ namespace citybus {
 namespace {
 constexpr float kBayHalfWidth = 2.5f;  ///< m, half the stop volume's width
 constexpr float kBayHalfLength = 8.0f; ///< m, half the stop volume's length
+constexpr float kKmhPerMetrePerSecond = 3.6f;
 
 void SetText(Ref<Text>& label, const std::string& text) {
     if (Text* shown = label.Get()) shown->text = text;
@@ -108,8 +110,9 @@ void RouteGuide::LateUpdate() {
     const std::string line = GuidePrompt(facts);
     SetText(prompt, line);
     if (promptPanel) promptPanel->SetActive(!line.empty());
-    SetText(speedometer,
-            std::to_string(static_cast<int>(std::lround(std::abs(vehicle->GetSpeedKmh())))) + " km/h");
+    // In the unit the settings chose.
+    SetText(speedometer, SpeedText(vehicle->GetSpeedKmh() / kKmhPerMetrePerSecond,
+                                   GetApp().Slot<GameSettings>().speedUnit));
     const bool showDistance = next && facts.driverAboard && !facts.arrived;
     SetText(distance, showDistance ? (toEnd ? facts.destination : std::string("Bus stop")) + " " +
                                          std::to_string(static_cast<int>(std::lround(metres))) + " m"

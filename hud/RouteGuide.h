@@ -25,7 +25,7 @@ public:
     // Scene contract.
     Ref<Text> prompt;            ///< the prompt line
     Ref<GameObject> promptPanel; ///< its backing, hidden while the line is empty
-    Ref<Text> speedometer;       ///< "32 km/h"
+    Ref<Text> speedometer;       ///< "32 km/h", or "20 mph" as the settings choose
     Ref<Text> distance;          ///< "Bus stop 120 m"
     Ref<GameObject> target;      ///< moved onto the next target; carries its minimap icon
     Ref<GameController> routes;  ///< the route setup: stops, destination

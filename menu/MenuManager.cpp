@@ -1,5 +1,7 @@
 #include "menu/MenuManager.h"
 
+#include "menu/MenuNavigator.h"
+
 #include "ads/ADSManager.h"
 #include "menu/LinkNotice.h"
 #include "menu/StoreManager.h"
@@ -124,6 +126,8 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
     if (!GetApp().GetInput().GetBackKeyDown()) return;
+    // The settings screen is waiting for a key: there Escape only cancels the wait.
+    if (GetApp().Slot<MenuNavigation>().suspended) return;
     if (MenuPanel->IsActiveSelf()) {
         ShowQuit();
         return;

@@ -10,6 +10,11 @@ namespace citybus {
 /// and WASD onto the four directions, Space onto Brake, H onto Horn, C onto Camera, R onto Reset).
 enum class Key { Up, Down, Left, Right, Brake, Horn, Camera, Reset, Count };
 
+/// What moves through menus: arrows, D-pad and the left stick move the focus; Enter and the pad's
+/// A press the focused button; the pad's B goes back in a menu (it brakes while driving). Escape
+/// and the pad's Back are the back key itself.
+enum class MenuCommand { Up, Down, Left, Right, Confirm, Back, Count };
+
 /// Sticks run −1..1 with right and up positive; triggers 0..1.
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
@@ -62,6 +67,12 @@ public:
     bool GetKeyDown(Key key) const { return m_keys[Index(key)].down; }
     void SetKey(Key key, bool held) { m_keys[Index(key)].Set(held); }
 
+    /// Of full stick travel, 0..0.5; a stick resting inside it reads 0 (worn sticks rest off centre).
+    float GetStickDeadZone() const { return m_deadZone; }
+    void SetStickDeadZone(float deadZone) {
+        m_deadZone = deadZone < 0.0f ? 0.0f : deadZone > 0.5f ? 0.5f : deadZone;
+    }
+
     bool HasGamepad() const { return m_gamepadConnected; }
     void SetGamepadConnected(bool connected) { m_gamepadConnected = connected; }
     float GetAxis(GamepadAxis axis) const { return m_axes[Index(axis)]; }
@@ -69,6 +80,17 @@ public:
     bool GetGamepadButton(GamepadButton button) const { return m_buttons[Index(button)].held; }
     bool GetGamepadButtonDown(GamepadButton button) const { return m_buttons[Index(button)].down; }
     void SetGamepadButton(GamepadButton button, bool held) { m_buttons[Index(button)].Set(held); }
+
+    /// Went down this frame (latched like keys); frontends report them whatever the bindings.
+    bool GetMenuCommandDown(MenuCommand command) const { return m_menu[Index(command)].down; }
+    void SetMenuCommand(MenuCommand command, bool held) { m_menu[Index(command)].Set(held); }
+
+    /// The first physical key (a KeyCode, see KeyBindings.h) pressed during the frame, 0 when none;
+    /// the settings screen rebinds with it.
+    int GetPhysicalKeyDown() const { return m_physicalDown; }
+    void PressPhysicalKey(int code) {
+        if (m_physicalPending == 0) m_physicalPending = code;
+    }
 
     /// How far the device (or the pad in use) is tilted like a steering wheel, −1 full left .. 1
     /// full right; unset when there is no accelerometer.
@@ -92,6 +114,10 @@ public:
     void LatchEdges() {
         m_backKeyDown = m_backPending;
         m_backPending = false;
+        m_physicalDown = m_physicalPending;
+        m_physicalPending = 0;
+        for (Held& command : m_menu)
+            command.Latch();
         for (Held& key : m_keys)
             key.Latch();
         for (Held& button : m_buttons)
@@ -99,6 +125,9 @@ public:
     }
     void ClearEdges() {
         m_backKeyDown = false;
+        m_physicalDown = 0;
+        for (Held& command : m_menu)
+            command.down = false;
         for (Held& key : m_keys)
             key.down = false;
         for (Held& button : m_buttons)
@@ -126,10 +155,14 @@ private:
     bool m_keepAwake = false;
     bool m_focused = true;
     bool m_gamepadConnected = false;
+    float m_deadZone = 0.12f;
     int m_screenWidth = 1280;
     int m_screenHeight = 720;
     std::array<Held, static_cast<std::size_t>(Key::Count)> m_keys{};
     std::array<Held, static_cast<std::size_t>(GamepadButton::Count)> m_buttons{};
+    std::array<Held, static_cast<std::size_t>(MenuCommand::Count)> m_menu{};
+    int m_physicalDown = 0;
+    int m_physicalPending = 0;
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> m_axes{};
     std::optional<float> m_tilt;
     std::array<Pointer, kMaxPointers> m_pointers{};

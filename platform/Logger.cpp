@@ -1,7 +1,9 @@
 #include "platform/Logger.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 namespace citybus {
@@ -15,12 +17,28 @@ const char* Prefix(Logger::Level level) {
     }
     return "";
 }
+/// "HH:MM:SS.mmm " in local time.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    const std::size_t length = std::strftime(text, sizeof text, "%H:%M:%S", &local);
+    std::snprintf(text + length, sizeof text - length, ".%03d ", static_cast<int>(millis));
+    return text;
+}
+
 } // namespace
 
 void Logger::Write(Level level, std::string_view text) {
     if (m_echo || level != Level::Info) std::cerr << Prefix(level) << text << '\n';
     if (m_file) {
-        std::fprintf(m_file.get(), "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+        const std::string stamp = m_stamp ? TimeStamp() : std::string();
+        std::fprintf(m_file.get(), "%s%s%.*s\n", stamp.c_str(), Prefix(level), static_cast<int>(text.size()),
+                     text.data());
         std::fflush(m_file.get());
     }
     if (m_capture) m_lines.push_back({level, std::string(text)});

@@ -30,6 +30,8 @@ public:
     const std::string& FilePath() const { return m_filePath; }
 
     void SetEchoToStderr(bool echo) { m_echo = echo; }
+    /// Starts each line of the file with the local time ("19:02:11.350 "); stderr stays plain.
+    void SetFileTimestamps(bool stamp) { m_stamp = stamp; }
     void SetCapture(bool capture) { m_capture = capture; }
     const std::vector<Line>& Captured() const { return m_lines; }
     void ClearCaptured() { m_lines.clear(); }
@@ -41,6 +43,7 @@ public:
 
 private:
     bool m_echo = true;
+    bool m_stamp = false;
     bool m_capture = false;
     std::vector<Line> m_lines;
     struct CloseFile {

@@ -164,7 +164,10 @@ void Scene::RunPhase(Phase phase) {
     Order();
     m_phaseScratch = m_phaseLists[static_cast<int>(phase)];
     for (Component* component : m_phaseScratch) {
-        if (!component->m_started || !component->IsActiveAndEnabled()) continue;
+        if (!component->m_started || !component->m_enabled) continue;
+        // The lists hold objects active in the hierarchy when they were built; only a change since,
+        // which marks the order dirty, calls for the walk up the hierarchy.
+        if (m_orderDirty && !component->IsActiveAndEnabled()) continue;
         switch (phase) {
         case Phase::FixedUpdate: component->FixedUpdate(); break;
         case Phase::Update: component->Update(); break;
@@ -250,6 +253,13 @@ void Scene::FlushDestroyQueue() {
         for (auto& ref : objects)
             if (GameObject* object = ref.Get()) DestroyNow(*object);
     }
+}
+
+void Scene::TakeWatchedChanges(std::vector<Ref<Transform>>& out) {
+    out.clear();
+    out.swap(m_watchedChanges);
+    for (const Ref<Transform>& changed : out)
+        if (Transform* transform = changed.Get()) transform->m_changeNoted = false;
 }
 
 void Scene::DestroyAll() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/SceneSystem.h"
 
 #include <cstdint>
@@ -76,6 +77,9 @@ public:
     bool IsLoading() const { return m_loading; }
     /// A fresh value for a transform that changed (see Transform::ChainStamp).
     std::uint64_t NextTransformStamp() { return ++m_transformStamp; }
+    /// Hands over the watched transforms (`Transform::Watch`) that changed since the last call, each
+    /// once; entries destroyed since read empty.
+    void TakeWatchedChanges(std::vector<Ref<Transform>>& out);
 
     enum class Phase { FixedUpdate, Update, LateUpdate, OnGUI };
     // Driven by the Application's frame.
@@ -125,6 +129,7 @@ private:
     std::vector<GameObject*> m_activeObjects; ///< active in the hierarchy, in traversal order
     std::uint64_t m_orderVersion = 0;
     std::uint64_t m_transformStamp = 0;
+    std::vector<Ref<Transform>> m_watchedChanges;
     struct TypeCache {
         std::uint64_t version = ~0ull;
         std::vector<Component*> components;

@@ -52,7 +52,19 @@ glm::vec3 Transform::GetPosition() const {
     return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition;
 }
 
-void Transform::Touch() { m_stamp = m_owner->GetScene().NextTransformStamp(); }
+void Transform::Touch() {
+    Scene& scene = m_owner->GetScene();
+    m_stamp = scene.NextTransformStamp();
+    if (m_watched && !m_changeNoted) {
+        m_changeNoted = true;
+        scene.m_watchedChanges.emplace_back(this);
+    }
+}
+
+void Transform::Watch() {
+    for (Transform* t = this; t && !t->m_watched; t = t->m_parent)
+        t->m_watched = true;
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     m_localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
@@ -93,12 +105,15 @@ void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(forward, up));
 }
 
+// Point by point up the chain, as the matrices would do it, without building or inverting them.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    const glm::vec3 inParent = m_localPosition + m_localRotation * (m_localScale * local);
+    return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.0f));
+    const glm::vec3 inParent = m_parent ? m_parent->InverseTransformPoint(world) : world;
+    return (glm::conjugate(m_localRotation) * (inParent - m_localPosition)) / m_localScale;
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -143,6 +158,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
     }
+    // Watched colliders below are now under new ancestors, whose moves they must hear too.
+    if (m_watched && m_parent) m_parent->Watch();
     Touch();
     scene.OnHierarchyChanged(*m_owner, wasActive);
 }

@@ -84,6 +84,15 @@ public:
         return stamp;
     }
 
+    /// Grows whenever this transform itself changed.
+    std::uint64_t Stamp() const { return m_stamp; }
+    /// Marks this transform and those above it, so that a change to any of them is noted in the scene
+    /// (`Scene::TakeWatchedChanges`): how static physics colliders hear they moved without being
+    /// polled. Marks stay until the watcher clears them with `Unwatch`.
+    void Watch();
+    void Unwatch() { m_watched = false; }
+    bool IsWatched() const { return m_watched; }
+
     static glm::quat QuatFromEuler(const glm::vec3& degrees);
     /// Euler angles in [0, 360), the inverse of `QuatFromEuler` up to equivalence.
     static glm::vec3 EulerFromQuat(const glm::quat& rotation);
@@ -100,6 +109,8 @@ private:
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
     std::uint64_t m_stamp = 0;
+    bool m_watched = false;
+    bool m_changeNoted = false; ///< already in the scene's list of watched changes
 };
 
 } // namespace citybus

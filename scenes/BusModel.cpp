@@ -2,68 +2,50 @@
 
 #include "platform/Application.h"
 #include "platform/Scene.h"
-#include "platform/render/MaterialLibrary.h"
-#include "platform/render/MeshRenderer.h"
+#include "scenes/models/ModelObjects.h"
+#include "scenes/models/ModelShelf.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 namespace citybus {
 
-namespace {
-GameObject& Part(Scene& scene, const char* name, Transform& parent, const glm::vec3& local,
-                 const glm::vec3& size, PrimitiveType mesh, std::shared_ptr<Material> material) {
-    GameObject& part = scene.CreateObject(name, &parent);
-    part.GetTransform().SetLocalPosition(local);
-    part.GetTransform().SetLocalScale(size);
-    auto& renderer = part.AddComponent<MeshRenderer>();
-    renderer.mesh = mesh;
-    renderer.material = std::move(material);
-    return part;
-}
-} // namespace
-
-BusModelParts BuildBusModel(Scene& scene, Transform& parent, const glm::vec3& color, int index) {
-    MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    auto paint = library.Define("bus-paint-" + std::to_string(index), "white", glm::vec4(color, 1.0f));
-    auto glass = library.Define("bus-glass", "white", glm::vec4(0.12f, 0.16f, 0.22f, 1.0f));
-    auto rubber = library.Define("tyre", "white", glm::vec4(0.08f, 0.08f, 0.08f, 1.0f));
-    auto trim = library.Define("bus-trim", "white", glm::vec4(0.85f, 0.85f, 0.8f, 1.0f));
-
+BusModelParts BuildBusModel(Scene& scene, Transform& parent, const glm::vec3& color, int index,
+                            float wheelBase, const std::string& sign) {
+    const BusModels& models =
+        ModelShelf::Of(scene.GetApp()).Bus(static_cast<std::size_t>(index), color, wheelBase);
     BusModelParts parts;
-    const float floor = kWheelRadius + 0.05f;
-    parts.body = &Part(scene, "Body", parent, {0, floor + kBusHeight * 0.5f - 0.3f, 0},
-                       {kBusWidth, kBusHeight - 0.6f, kBusLength}, PrimitiveType::Box, paint);
-    Part(scene, "Windows", parent, {0, floor + 1.75f, 0.2f}, {kBusWidth + 0.04f, 1.0f, kBusLength - 1.6f},
-         PrimitiveType::Box, glass);
-    Part(scene, "Windscreen", parent, {0, floor + 1.6f, kBusLength * 0.5f + 0.01f},
-         {kBusWidth - 0.3f, 1.3f, 0.05f}, PrimitiveType::Box, glass);
-    Part(scene, "Roof", parent, {0, floor + kBusHeight - 0.55f, 0},
-         {kBusWidth - 0.2f, 0.12f, kBusLength - 0.6f}, PrimitiveType::Box, trim);
-    Part(scene, "Bumper", parent, {0, floor + 0.1f, kBusLength * 0.5f + 0.05f}, {kBusWidth, 0.3f, 0.15f},
-         PrimitiveType::Box, trim);
+    parts.models = &models;
+    parts.body = &ModelObject(scene, "Body", parent, glm::vec3(0.0f), models.body);
+    ModelObject(scene, "Cabin", parent, glm::vec3(0.0f), models.cabin);
 
-    // The door leaf hangs from a hinge so the door graph can swing it open.
-    GameObject& hinge = scene.CreateObject("Door", &parent);
-    hinge.GetTransform().SetLocalPosition({kBusWidth * 0.5f + 0.03f, floor + 1.1f, kBusLength * 0.5f - 0.9f});
-    Part(scene, "Leaf", hinge.GetTransform(), {0, 0, -0.6f}, {0.05f, 2.1f, 1.2f}, PrimitiveType::Box, glass);
-    parts.door = &hinge;
+    // Both leaves hang in one holder, which the door graph slides open.
+    GameObject& door = scene.CreateObject("Door", &parent);
+    ModelObject(scene, "FrontLeaf", door.GetTransform(), models.frontDoorCentre, models.frontDoorLeaf);
+    if (models.rearDoorLeaf)
+        ModelObject(scene, "RearLeaf", door.GetTransform(), models.rearDoorCentre, models.rearDoorLeaf);
+    parts.door = &door;
 
-    const float axleFront = kBusLength * 0.5f - 2.6f;
-    const float axleRear = -kBusLength * 0.5f + 3.0f;
-    const glm::vec3 spots[4] = {{-kBusWidth * 0.5f + 0.2f, kWheelRadius, axleFront},
-                                {kBusWidth * 0.5f - 0.2f, kWheelRadius, axleFront},
-                                {-kBusWidth * 0.5f + 0.2f, kWheelRadius, axleRear},
-                                {kBusWidth * 0.5f - 0.2f, kWheelRadius, axleRear}};
-    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-    for (int w = 0; w < 4; ++w) {
-        GameObject& wheel = scene.CreateObject(names[w], &parent);
-        wheel.GetTransform().SetLocalPosition(spots[w]);
-        // A cylinder stands along Y: lay it on its side so it rolls about X.
-        GameObject& tyre =
-            Part(scene, "Tyre", wheel.GetTransform(), {0, 0, 0},
-                 {kWheelRadius * 2.0f, 0.15f, kWheelRadius * 2.0f}, PrimitiveType::Cylinder, rubber);
-        tyre.GetTransform().SetLocalEulerAngles({0, 0, 90});
-        parts.wheels[static_cast<std::size_t>(w)] = &wheel;
-    }
+    // The lettering lies in its own XZ plane facing +Y: turned to read from in front of the bus.
+    ModelShelf& shelf = ModelShelf::Of(scene.GetApp());
+    GameObject& destination = ModelObject(scene, "Destination", parent, models.displayCentre,
+                                          shelf.Lettering(sign, models.displaySize));
+    const glm::mat3 face(glm::vec3(-1, 0, 0), models.displayNormal, models.displayUp);
+    destination.GetTransform().SetLocalRotation(glm::quat_cast(face));
+    parts.destination = &destination;
+
+    const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR", "WheelTL", "WheelTR"};
+    const float x = models.design.width * 0.5f - 0.2f;
+    for (std::size_t axle = 0; axle < models.axles.size() && axle < 3; ++axle)
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec3 at(side == 0 ? -x : x, kWheelRadius, models.axles[axle]);
+            GameObject& wheel = scene.CreateObject(names[axle * 2 + static_cast<std::size_t>(side)], &parent);
+            wheel.GetTransform().SetLocalPosition(at);
+            ModelObject(scene, "Tyre", wheel.GetTransform(), glm::vec3(0.0f), models.wheel);
+            parts.wheels.push_back(&wheel);
+        }
     return parts;
 }
+
+glm::vec3 DoorSlide(const BusModels& models) { return {0.1f, 0.0f, -models.design.doorWidth * 0.92f}; }
 
 } // namespace citybus

@@ -1,14 +1,18 @@
 #include "scenes/GamePlayActors.h"
 
+#include "bus/BusSounds.h"
 #include "bus/BusStop.h"
 #include "bus/Driver.h"
+#include "bus/EngineSound.h"
 #include "bus/FadeCamera.h"
 #include "bus/FrontTrigger.h"
 #include "bus/PassengerController.h"
 #include "bus/PlayerController.h"
 #include "bus/StopBay.h"
 #include "bus/TollPlaza.h"
+#include "bus/TrafficSound.h"
 #include "bus/WheelRotation.h"
+#include "hud/DestinationDisplay.h"
 #include "hud/MakeMapObject.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -18,6 +22,7 @@
 #include "platform/animation/DriverGraph.h"
 #include "platform/animation/FadeGraph.h"
 #include "platform/animation/WalkerGraph.h"
+#include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,7 +39,11 @@
 #include "scenes/Content.h"
 #include "scenes/GamePlayCanvas.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/ModelObjects.h"
+#include "scenes/models/ModelShelf.h"
+#include "scenes/models/RoadModel.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 namespace citybus {
@@ -43,6 +52,15 @@ namespace {
 
 constexpr float kStopLength = 16.0f;   ///< m of lane a stop's volume covers
 constexpr float kGuideSpacing = 40.0f; ///< m between guide arrows along a route
+
+LimbSet FigureLimbs() {
+    LimbSet limbs;
+    limbs.legLeft = "LegL";
+    limbs.legRight = "LegR";
+    limbs.armLeft = "ArmL";
+    limbs.armRight = "ArmR";
+    return limbs;
+}
 
 GameObject& Hidden(GameObject& object) {
     object.SetActive(false);
@@ -70,8 +88,8 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
             scene.CreateObject(i == 1 ? "Marker" : "Spot" + std::to_string(i), &stop.GetTransform());
         child.GetTransform().SetLocalPosition({kerbOffset, 0.0f, -3.0f + 3.0f * static_cast<float>(i)});
     }
-    MakeBlock(scene, "Sign", centre + glm::vec3(0, 1.5f, 0), {0.3f, 3.0f, 0.3f}, "stop-sign", false,
-              &stop.GetTransform().GetChild(1));
+    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(false);
+    ModelObject(scene, "Sign", stop.GetTransform().GetChild(1), {-0.9f, 0.0f, 4.0f}, furniture.stopSign);
     // The stop's sign on the kerb at the bay's far end, its board facing the bus on the way in.
     const glm::vec3 kerb = stop.GetTransform().TransformPoint({kerbOffset - 0.8f, 0.0f, kStopLength * 0.5f});
     MakeBlock(scene, "SignPole", kerb + glm::vec3(0, 2.0f, 0), {0.2f, 4.0f, 0.2f}, "shelter", false,
@@ -79,19 +97,11 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     GameObject& board = MakeBlock(scene, "Board", kerb + glm::vec3(0, 4.2f, 0), {1.8f, 1.2f, 0.12f},
                                   "stop-board", false, &stop.GetTransform());
     board.GetTransform().SetEulerAngles({0, yaw, 0});
-    MakeBlock(scene, "Shelter", stop.GetTransform().TransformPoint({kerbOffset + 1.5f, 1.3f, 0}),
-              {1.2f, 2.6f, 5.0f}, "shelter", false, &stop.GetTransform());
-    // The bay painted on the lane (over the road's top at 6 cm and the route mark), the size of the
-    // volume the bus must stop in; lit while it is in.
+    ModelObject(scene, "Shelter", stop.GetTransform(), {kerbOffset + 1.5f, 0.0f, 0.0f}, furniture.shelter);
+    // The bay painted on the lane, the size of the volume the bus must stop in; lit while it is in.
     StopBay& bay = stop.AddComponent<StopBay>();
-    auto paint = [&](const char* name, const char* material) {
-        GameObject& mark = MakeBlock(scene, name, centre + glm::vec3(0, 0.075f, 0),
-                                     {4.6f, 0.02f, kStopLength}, material, false, &stop.GetTransform());
-        mark.GetTransform().SetEulerAngles({0, yaw, 0});
-        return &mark;
-    };
-    bay.unlit = paint("Bay", "bay");
-    bay.lit = paint("BayLit", "bay-lit");
+    bay.unlit = &ModelObject(scene, "Bay", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, false));
+    bay.lit = &ModelObject(scene, "BayLit", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, true));
     return stop;
 }
 
@@ -171,6 +181,55 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     return places;
 }
 
+namespace {
+
+struct SoundSettings {
+    float volume = 1.0f;
+    bool loop = false;
+    int priority = 50;
+    float minDistance = 10.0f; ///< m: the chase camera hears its own bus at full level
+};
+
+AudioSource& AddSound(Scene& scene, GameObject& parent, const std::string& name, std::string_view clip,
+                      const SoundSettings& settings) {
+    AudioSource& sound = scene.CreateObject(name, &parent.GetTransform()).AddComponent<AudioSource>();
+    sound.clip = std::string(clip);
+    sound.volume = settings.volume;
+    sound.loop = settings.loop;
+    sound.priority = settings.priority;
+    sound.spatial = true;
+    sound.minDistance = settings.minDistance;
+    sound.maxDistance = 160.0f;
+    return sound;
+}
+
+void WireBusSounds(Scene& scene, GameObject& bus, VehicleController& vehicle, AudioSource& engine,
+                   Animator& doorAnimator) {
+    engine.spatial = true;
+    engine.minDistance = 10.0f;
+    engine.maxDistance = 200.0f;
+    engine.priority = 90;
+    EngineSound& revs = bus.AddComponent<EngineSound>();
+    revs.vehicle = &vehicle;
+    revs.engine = &engine;
+    GameObject& sounds = scene.CreateObject("Sounds", &bus.GetTransform());
+    revs.starter = &AddSound(scene, sounds, "Starter", AudioClipLibrary::kStarter, {0.8f, false, 85});
+    revs.stopper = &AddSound(scene, sounds, "EngineStop", AudioClipLibrary::kEngineStop, {0.8f, false, 85});
+    BusSounds& own = bus.AddComponent<BusSounds>();
+    own.vehicle = &vehicle;
+    own.doorAnimator = &doorAnimator;
+    own.airBrake = &AddSound(scene, sounds, "AirBrake", AudioClipLibrary::kAirBrake, {0.55f, false, 70});
+    own.doorOpen = &AddSound(scene, sounds, "DoorOpen", AudioClipLibrary::kDoor, {0.8f, false, 60});
+    own.doorClose = &AddSound(scene, sounds, "DoorClose", AudioClipLibrary::kDoorClose, {0.8f, false, 60});
+    own.reverseBeeper =
+        &AddSound(scene, sounds, "ReverseBeeper", AudioClipLibrary::kReverseBeeper, {0.35f, true, 60});
+    own.tyreSqueal = &AddSound(scene, sounds, "TyreSqueal", AudioClipLibrary::kTyreSqueal, {0.0f, true, 50});
+    own.thud = &AddSound(scene, sounds, "Thud", AudioClipLibrary::kThud, {1.0f, false, 80});
+    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, false, 85});
+}
+
+} // namespace
+
 std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>& buses,
                                     GamePlayCanvas& canvas, GameObject& gameManagerObject) {
     std::vector<GameObject*> made;
@@ -181,14 +240,24 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         const BusContent& content = buses[i];
         GameObject& bus = Hidden(scene.CreateObject("Bus"));
         bus.SetTag("Player");
-        BusModelParts model = BuildBusModel(scene, bus.GetTransform(), content.color, static_cast<int>(i));
+        BusModelParts model = BuildBusModel(scene, bus.GetTransform(), content.color, static_cast<int>(i),
+                                            content.tuning.wheelBase, content.name);
+        const BusModels& look = *model.models;
+        DestinationDisplay& display = model.destination->AddComponent<DestinationDisplay>();
+        display.idleText = content.name;
+        const glm::vec2 lettering = look.displaySize;
+        display.lettering = [&scene, lettering](const std::string& text) {
+            return ModelShelf::Of(scene.GetApp()).Lettering(text, lettering);
+        };
 
         Rigidbody& body = bus.AddComponent<Rigidbody>();
         body.mass = content.tuning.mass;
-        bus.AddComponent<BlobShadow>().size = {kBusWidth + 0.8f, kBusLength + 1.0f};
         BoxCollider& shell = bus.AddComponent<BoxCollider>();
-        shell.size = {kBusWidth, kBusHeight - 0.6f, kBusLength};
-        shell.center = {0, kWheelRadius + 0.05f + kBusHeight * 0.5f - 0.3f, 0};
+        // The shell fits the model from its underside to the roof, bumper to bumper.
+        const float underside = look.design.skirt + 0.2f;
+        shell.size = {look.design.width, look.design.height - underside, look.frontEnd - look.rearEnd};
+        bus.AddComponent<BlobShadow>().size = {look.design.width + 0.8f, shell.size.z + 1.0f};
+        shell.center = {0, (underside + look.design.height) * 0.5f, (look.frontEnd + look.rearEnd) * 0.5f};
         VehicleController& vehicle = bus.AddComponent<VehicleController>();
         vehicle.tuning.mass = content.tuning.mass;
         vehicle.tuning.engineForce = content.tuning.engineForce;
@@ -198,23 +267,32 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         vehicle.tuning.wheelBase = content.tuning.wheelBase;
         body.centerOfMass = {0, vehicle.tuning.centerOfMassHeight, 0};
         Animator& doorAnimator = bus.AddComponent<Animator>();
-        doorAnimator.SetGraph(std::make_unique<DoorGraph>());
+        auto doors = std::make_unique<DoorGraph>();
+        doors->openAngle = 0.0f; // plug doors: out and along the side
+        doors->slide = DoorSlide(look);
+        doorAnimator.SetGraph(std::move(doors));
         AudioSource& engine = bus.AddComponent<AudioSource>();
         engine.clip = "engine";
         engine.loop = true;
         engine.playOnAwake = true;
+        WireBusSounds(scene, bus, vehicle, engine, doorAnimator);
         bus.AddComponent<MakeMapObject>().iconImage = canvas.busIcon->GetComponent<Image>();
 
         PlayerController& player = bus.AddComponent<PlayerController>();
         // Boarding waypoints, from the pavement by the door into the aisle; each its own kinematic
         // volume so it rides along with the bus without joining the bus's own shape.
-        const float side = kBusWidth * 0.5f;
-        const float door = kBusLength * 0.5f - 1.5f;
-        // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart.
-        const float aisle = kWheelRadius + 0.05f;
-        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},  {side + 0.3f, 0.0f, door},
-                                   {0.0f, aisle, door - 0.6f}, {0.0f, aisle, door - 2.6f},
-                                   {0.0f, aisle, door - 4.6f}, {0.0f, aisle, door - 6.6f}};
+        const float side = look.design.width * 0.5f;
+        const float door = look.frontDoorCentre.z;
+        // At floor height, as the walker pulls a passenger's feet to them; over 0.5 s of walk apart,
+        // and all inside even the shortest bus.
+        const float aisle = look.floor;
+        const float step = std::clamp((door - 0.6f - (look.rearEnd + 1.0f)) / 3.0f, 0.8f, 2.0f);
+        const glm::vec3 walk[6] = {{side + 2.2f, 0.0f, door},
+                                   {side + 0.3f, 0.0f, door},
+                                   {0.0f, aisle, door - 0.6f},
+                                   {0.0f, aisle, door - 0.6f - step},
+                                   {0.0f, aisle, door - 0.6f - 2 * step},
+                                   {0.0f, aisle, door - 0.6f - 3 * step}};
         GameObject& points = scene.CreateObject("WayPoints", &bus.GetTransform());
         for (int w = 0; w < 6; ++w) {
             GameObject& point = scene.CreateObject("WayPoint" + std::to_string(w), &points.GetTransform());
@@ -226,40 +304,38 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
             Volume(point, {1.0f, 1.8f, 1.0f}, {0.0f, 0.9f, 0.0f});
             player.wayPointsList.emplace_back(&point.GetTransform());
         }
+        // Seats are drawn by the cabin; these mark where the riders sit, hips on the cushion.
         GameObject& seats = scene.CreateObject("Seats", &bus.GetTransform());
-        for (int s = 0; s < 6; ++s) {
-            const float x = (s % 2 == 0 ? -1.0f : 1.0f) * 0.75f;
-            const float z = door - 3.0f - 2.0f * static_cast<float>(s / 2);
-            GameObject& seat =
-                MakeBlock(scene, "Seat" + std::to_string(s), bus.GetTransform().TransformPoint({x, 1.0f, z}),
-                          {0.8f, 0.5f, 0.8f}, "seat", false, &seats.GetTransform());
-            // A rider's feet go below the cushion (in the seat's scaled space), so the head stays
-            // under the roof.
+        const float hip = ModelShelf::Of(scene.GetApp()).Passenger(0).hipLeft.y;
+        for (std::size_t s = 0; s < 6 && s < look.passengerSeats.size(); ++s) {
+            GameObject& seat = scene.CreateObject("Seat" + std::to_string(s), &seats.GetTransform());
+            seat.GetTransform().SetLocalPosition(look.passengerSeats[s]);
             GameObject& spot = scene.CreateObject("Sit", &seat.GetTransform());
-            spot.GetTransform().SetLocalPosition({0, -0.6f, 0});
+            spot.GetTransform().SetLocalPosition({0, -hip + 0.02f, 0.04f});
             player.SeatPositsion.emplace_back(&spot);
         }
 
         // Where the walking driver ends the intro, by the door; child 0 is the driver at the wheel.
+        const glm::vec3 pointAt(side + 0.9f, 0.9f, door);
         GameObject& driverPoint = scene.CreateObject("DriverPoint", &bus.GetTransform());
-        driverPoint.GetTransform().SetLocalPosition({side + 0.9f, 0.9f, door});
+        driverPoint.GetTransform().SetLocalPosition(pointAt);
         Rigidbody& pointBody = driverPoint.AddComponent<Rigidbody>();
         pointBody.isKinematic = true;
         pointBody.useGravity = false;
         Volume(driverPoint, {1.4f, 1.8f, 1.4f});
         GameObject& seated = Hidden(scene.CreateObject("SeatedDriver", &driverPoint.GetTransform()));
-        seated.GetTransform().SetLocalPosition({-side - 0.9f - 0.6f, 0.1f, 0.6f});
-        MakeBlock(scene, "Body", seated.GetTransform().GetPosition() + glm::vec3(0, 0.4f, 0),
-                  {0.5f, 0.8f, 0.4f}, "uniform", false, &seated.GetTransform());
-        MakeBlock(scene, "Head", seated.GetTransform().GetPosition() + glm::vec3(0, 1.0f, 0),
-                  {0.3f, 0.3f, 0.3f}, "skin", false, &seated.GetTransform());
+        const PersonModels& driver = ModelShelf::Of(scene.GetApp()).Driver();
+        seated.GetTransform().SetLocalPosition(look.driverSeat - pointAt +
+                                               glm::vec3(0, -driver.hipLeft.y + 0.02f, 0.04f));
+        AddFigure(scene, seated.GetTransform(), driver);
+        // Seated at the wheel: thighs forwards, hands up on the rim.
+        for (std::size_t c = 1; c < seated.GetTransform().ChildCount(); ++c)
+            seated.GetTransform().GetChild(c).SetLocalEulerAngles({c <= 2 ? -55.0f : -62.0f, 0, 0});
+        GameObject& eye = scene.CreateObject("CockpitEye", &bus.GetTransform());
+        eye.GetTransform().SetLocalPosition(look.driverEye);
 
-        // The dashboard the driver's-seat view looks over, and the horn.
-        MakeBlock(scene, "Dashboard",
-                  bus.GetTransform().TransformPoint({0, kWheelRadius + 1.5f, kBusLength * 0.5f - 0.3f}),
-                  {kBusWidth - 0.3f, 0.3f, 0.45f}, "dashboard", false, &bus.GetTransform());
-        GameObject& horn = scene.CreateObject("Horn", &bus.GetTransform());
-        horn.AddComponent<AudioSource>().clip = "horn";
+        // The cabin model holds the dashboard the driver's-seat view looks over; the horn is among the
+        // bus's sounds.
 
         // The chase camera and the cut-scene view of this bus.
         GameObject& chase = Hidden(scene.CreateObject("VehicleCamera"));
@@ -273,11 +349,11 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         follow.distance = 15.0f;
         follow.height = 7.0f;
         follow.lookHeight = 2.5f;
-        follow.driverEye = {-0.6f, kWheelRadius + 1.9f, kBusLength * 0.5f - 1.0f};
-        for (std::size_t c = 0; c < bus.GetTransform().ChildCount(); ++c)
-            if (GameObject& part = bus.GetTransform().GetChild(c).GetGameObject();
-                part.GetName() == "Windscreen")
-                follow.hiddenFromSeat.emplace_back(&part);
+        follow.driverEye = look.driverEye;
+        // From the seat the shell's glass and the door leaves would face the eye from inside; the
+        // cabin's walls, pillars and dashboard frame the view instead.
+        follow.hiddenFromSeat.emplace_back(model.body);
+        follow.hiddenFromSeat.emplace_back(model.door);
         // Shown from the start: the driver intro raises the cut-scene flag without `CutScene`, and
         // this view is the one that shows the driver walking to the door.
         GameObject& cut = scene.CreateObject("FadeCamera", &bus.GetTransform());
@@ -294,15 +370,12 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         player.fadeCam = &cut;
         player.gamePlayCanvus = &gameManagerObject;
         player.EngineOffImage = canvas.engineOff;
-        (void)model;
         made.push_back(&bus);
     }
     return made;
 }
 
 GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passengers) {
-    MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    const glm::vec4 coats[3] = {{0.8f, 0.25f, 0.25f, 1}, {0.25f, 0.6f, 0.3f, 1}, {0.3f, 0.35f, 0.8f, 1}};
     GameObject& group = scene.CreateObject("Pessengers");
     for (int i = 0; i < 3; ++i) {
         GameObject& home = scene.CreateObject("Home" + std::to_string(i), &group.GetTransform());
@@ -312,13 +385,7 @@ GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passenge
         GameObject& person = scene.CreateObject("Pessenger" + std::to_string(i), &group.GetTransform());
         person.GetTransform().SetLocalPosition(
             group.GetTransform().GetChild(static_cast<std::size_t>(i)).GetLocalPosition());
-        auto coat = library.Define("coat-" + std::to_string(i), "white", coats[i]);
-        GameObject& torso =
-            MakeBlock(scene, "Body", person.GetTransform().GetPosition() + glm::vec3(0, 1.1f, 0),
-                      {0.5f, 0.9f, 0.3f}, "coat-" + std::to_string(i), false, &person.GetTransform());
-        (void)torso;
-        MakeBlock(scene, "Head", person.GetTransform().GetPosition() + glm::vec3(0, 1.75f, 0),
-                  {0.3f, 0.3f, 0.3f}, "skin", false, &person.GetTransform());
+        AddFigure(scene, person.GetTransform(), ModelShelf::Of(scene.GetApp()).Passenger(i));
         Rigidbody& body = person.AddComponent<Rigidbody>();
         body.mass = 70.0f;
         person.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
@@ -329,11 +396,12 @@ GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passenge
         box.size = {0.5f, 1.8f, 0.4f};
         box.center = {0, 0.9f, 0};
         Animator& walk = person.AddComponent<Animator>();
-        walk.SetGraph(std::make_unique<WalkerGraph>());
+        auto graph = std::make_unique<WalkerGraph>();
+        graph->limbs = FigureLimbs();
+        walk.SetGraph(std::move(graph));
         person.AddComponent<PassengerController>().anim = &walk;
         passengers.push_back(&person);
     }
-    library.Define("skin", "white", glm::vec4(0.95f, 0.8f, 0.65f, 1.0f));
     return group;
 }
 
@@ -365,11 +433,7 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     fade.SetGraph(std::move(dip));
 
     GameObject& driver = scene.CreateObject("Driver");
-    MakeBlock(scene, "Body", glm::vec3(0, 1.1f, 0), {0.5f, 0.9f, 0.3f}, "uniform", false,
-              &driver.GetTransform());
-    MakeBlock(scene, "Head", glm::vec3(0, 1.75f, 0), {0.3f, 0.3f, 0.3f}, "skin", false,
-              &driver.GetTransform());
-    MaterialLibrary::Of(scene.GetApp()).Define("uniform", "white", glm::vec4(0.15f, 0.2f, 0.35f, 1.0f));
+    AddFigure(scene, driver.GetTransform(), ModelShelf::Of(scene.GetApp()).Driver());
     Rigidbody& body = driver.AddComponent<Rigidbody>();
     body.isKinematic = true;
     driver.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
@@ -378,7 +442,12 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     box.size = {0.5f, 1.8f, 0.4f};
     box.center = {0, 0.9f, 0};
     Animator& walk = driver.AddComponent<Animator>();
-    walk.SetGraph(std::make_unique<DriverGraph>());
+    auto graph = std::make_unique<DriverGraph>();
+    graph->limbs = FigureLimbs();
+    graph->limbs.armRight.clear(); // the door gesture's
+    graph->armPath = "ArmR";
+    graph->gestureAngle = -100.0f;
+    walk.SetGraph(std::move(graph));
     Driver& intro = driver.AddComponent<Driver>();
     intro.driverAnim = &walk;
     intro.camFade = &fade;
@@ -388,9 +457,7 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
 }
 
 void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manager, Button& pay) {
-    MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    library.Define("barrier", "white", glm::vec4(0.9f, 0.15f, 0.1f, 1.0f));
-    library.Define("booth", "white", glm::vec4(0.85f, 0.85f, 0.8f, 1.0f));
+    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(false);
     GameObject& root = scene.CreateObject("TollPlazas");
     int index = 0;
     for (const TollPlazaLayout& plaza : layout.tollPlazas) {
@@ -402,27 +469,35 @@ void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manag
         BoxCollider& lane = object.AddComponent<BoxCollider>();
         lane.size = {5.5f, 3.0f, 0.4f};
         lane.center = {0, 1.5f, 0.5f};
-        MakeBlock(scene, "Booth", object.GetTransform().TransformPoint({-3.6f, 1.4f, 0.5f}),
-                  {1.6f, 2.8f, 2.4f}, "booth", true, &object.GetTransform());
+        GameObject& booth =
+            ModelObject(scene, "Booth", object.GetTransform(), {-3.6f, 0.0f, 0.5f}, furniture.tollBooth);
+        BoxCollider& boothShell = booth.AddComponent<BoxCollider>();
+        boothShell.size = {1.6f, 2.8f, 2.4f};
+        boothShell.center = {0, 1.4f, 0};
+        ModelObject(scene, "Canopy", object.GetTransform(), {0.0f, 0.0f, 0.5f}, furniture.tollCanopy);
         GameObject& arm = scene.CreateObject("Arm", &object.GetTransform());
         arm.GetTransform().SetLocalPosition({-2.7f, 1.1f, 0.5f});
-        GameObject& bar = MakeBlock(scene, "Bar", arm.GetTransform().TransformPoint({2.7f, 0, 0}),
-                                    {5.4f, 0.2f, 0.2f}, "barrier", false, &arm.GetTransform());
-        (void)bar;
+        ModelObject(scene, "Bar", arm.GetTransform(), glm::vec3(0.0f), furniture.barrierArm);
         Animator& animator = object.AddComponent<Animator>();
         animator.SetGraph(std::make_unique<BarrierGraph>());
         TollPlaza& toll = object.AddComponent<TollPlaza>();
         toll.gameManager = &manager;
         toll.Paytoll = &pay;
+        toll.barrierSound =
+            &AddSound(scene, arm, "BarrierSound", AudioClipLibrary::kTollBarrier, {0.7f, false, 55, 6.0f});
+        toll.chimeSound =
+            &AddSound(scene, object, "Chime", AudioClipLibrary::kChime, {0.6f, false, 75, 12.0f});
     }
 }
 
 void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canvas) {
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    const glm::vec4 paints[4] = {
-        {0.85f, 0.85f, 0.9f, 1}, {0.2f, 0.25f, 0.3f, 1}, {0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.7f, 1}};
-    for (int p = 0; p < 4; ++p)
-        library.Define("car-" + std::to_string(p), "white", paints[p]);
+    // The shells are white: the material's colour is the paint, so every colour shares one batch.
+    const glm::vec4 paints[6] = {{0.86f, 0.86f, 0.9f, 1},  {0.22f, 0.26f, 0.32f, 1}, {0.8f, 0.12f, 0.1f, 1},
+                                 {0.14f, 0.34f, 0.72f, 1}, {0.92f, 0.74f, 0.2f, 1},  {0.3f, 0.56f, 0.4f, 1}};
+    for (int p = 0; p < 6; ++p)
+        library.Define("car-" + std::to_string(p), "", paints[p]);
+    const CarKind kinds[3] = {CarKind::Hatchback, CarKind::Saloon, CarKind::Van};
     GameObject& root = scene.CreateObject("Traffic");
     int count = 0;
     for (const TrafficLayout& loop : layout.traffic) {
@@ -432,11 +507,11 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
         for (int v = 0; v < loop.vehicles; ++v) {
             GameObject& car = scene.CreateObject("TrafficCar", &root.GetTransform());
             car.SetTag("Traffic");
-            const std::string paint = "car-" + std::to_string(count++ % 4);
-            MakeBlock(scene, "Body", glm::vec3(0, 0.9f, 0), {1.8f, 1.0f, 4.3f}, paint, false,
-                      &car.GetTransform());
-            MakeBlock(scene, "Cabin", glm::vec3(0, 1.65f, -0.3f), {1.6f, 0.6f, 2.2f}, "bus-glass", false,
-                      &car.GetTransform());
+            const CarModels& look = ModelShelf::Of(scene.GetApp()).Car(kinds[count % 3]);
+            ModelObject(scene, "Body", car.GetTransform(), glm::vec3(0.0f), look.shell,
+                        library.Get("car-" + std::to_string((count * 5 + count / 3) % 6)));
+            ModelObject(scene, "Cabin", car.GetTransform(), glm::vec3(0.0f), look.details);
+            ++count;
             BoxCollider& shell = car.AddComponent<BoxCollider>();
             shell.size = {1.8f, 1.5f, 4.3f};
             shell.center = {0, 0.95f, 0};
@@ -456,18 +531,17 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
             GameObject& sensor = scene.CreateObject("Sensor", &car.GetTransform());
             sensor.GetTransform().SetLocalPosition({0, 1.0f, 4.6f});
             Volume(sensor, {2.0f, 1.6f, 4.5f});
-            const glm::vec3 wheels[4] = {
-                {-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}, {-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}};
-            for (const glm::vec3& at : wheels) {
+            for (const glm::vec3& at : look.wheels) {
                 GameObject& wheel = scene.CreateObject("Wheel", &car.GetTransform());
                 wheel.GetTransform().SetLocalPosition(at);
                 wheel.AddComponent<WheelRotation>();
-                GameObject& tyre = MakeBlock(scene, "Tyre", car.GetTransform().TransformPoint(at),
-                                             {0.7f, 0.12f, 0.7f}, "tyre", false, &wheel.GetTransform());
-                tyre.GetTransform().SetLocalEulerAngles({0, 0, 90});
-                tyre.GetComponent<MeshRenderer>()->mesh = PrimitiveType::Cylinder;
+                ModelObject(scene, "Tyre", wheel.GetTransform(), glm::vec3(0.0f), look.wheel);
             }
             car.AddComponent<MakeMapObject>().iconImage = canvas.mapIcon->GetComponent<Image>();
+            AudioSource& engine =
+                AddSound(scene, car, "Engine", AudioClipLibrary::kCarEngine, {0.5f, true, 20, 5.0f});
+            engine.maxDistance = 90.0f;
+            car.AddComponent<TrafficSound>().engine = &engine;
         }
     }
 }

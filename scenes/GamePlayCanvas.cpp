@@ -9,6 +9,8 @@
 #include "hud/MiniMapController.h"
 #include "hud/MobileControl.h"
 #include "hud/RouteGuide.h"
+#include "menu/ControlsOverlay.h"
+#include "menu/SettingsScreen.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/render/Camera.h"
@@ -23,6 +25,9 @@
 #include "play/GameManager.h"
 #include "play/LevelSelection.h"
 #include "play/Timer.h"
+#include "scenes/MenuFocus.h"
+#include "scenes/PanelSwitch.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "state/PrefKeys.h"
 
@@ -138,15 +143,39 @@ void BuildRouteBoard(UiBuilder& ui, Transform* root, GameManager& manager, Level
     }
 }
 
+/// The pause panel's settings button (with the settings screen it opens) and the controls beside it.
+void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
+    GameObject& settings =
+        Hidden(ui.Panel("Settings", root, kMiddle, kScreen, "panel", glm::vec4(glm::vec3(kDim), 1.0f)));
+    PanelSwitch& open = pause.AddComponent<PanelSwitch>();
+    open.show = &settings;
+    open.hide = &pause;
+    ui.MakeButton("Settings", &pause.GetTransform(), {640, 275}, {260, 64}, "SETTINGS", open, "Switch");
+    PanelSwitch& close = settings.AddComponent<PanelSwitch>();
+    close.show = &pause;
+    close.hide = &settings;
+    const SettingsPanelParts parts = BuildSettingsPanel(ui, settings);
+    parts.back->Bind(close, "Switch");
+    parts.screen->BackByKey = parts.back;
+
+    // Opaque: the minimap's view lies under this corner.
+    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 365}, {360, 530}, "panel",
+                                    glm::vec4(glm::vec3(kDim), 1.0f));
+    ui.Label("Title", &controls.GetTransform(), {200, 595}, {340, 40}, "CONTROLS", 28.0f, kGold);
+    controls.AddComponent<ControlsOverlay>().List =
+        &ui.Label("List", &controls.GetTransform(), {200, 345}, {340, 440}, "", 17.0f);
+}
+
 void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManager& manager) {
     Transform* root = &canvas.root->GetTransform();
-    GameObject& pause = Hidden(ui.Panel("Pause", root, {640, 335}, {520, 470}, "panel", kDim));
+    GameObject& pause = Hidden(ui.Panel("Pause", root, {640, 365}, {520, 530}, "panel", kDim));
     manager.PausePanel = &pause;
-    ui.Label("Title", &pause.GetTransform(), {640, 520}, {400, 60}, "PAUSED", 44.0f, kGold);
-    ui.MakeButton("Resume", &pause.GetTransform(), {640, 420}, {260, 64}, "RESUME", manager, "OnClickResume");
-    ui.MakeButton("Restart", &pause.GetTransform(), {640, 330}, {260, 64}, "RESTART", manager,
+    ui.Label("Title", &pause.GetTransform(), {640, 585}, {400, 60}, "PAUSED", 44.0f, kGold);
+    ui.MakeButton("Resume", &pause.GetTransform(), {640, 515}, {260, 64}, "RESUME", manager, "OnClickResume");
+    ui.MakeButton("Restart", &pause.GetTransform(), {640, 435}, {260, 64}, "RESTART", manager,
                   "OnClickRestart");
-    ui.MakeButton("Home", &pause.GetTransform(), {640, 240}, {260, 64}, "HOME", manager, "OnClickHome");
+    ui.MakeButton("Home", &pause.GetTransform(), {640, 355}, {260, 64}, "HOME", manager, "OnClickHome");
+    BuildPauseExtras(ui, root, pause);
 
     GameObject& complete = Hidden(ui.Panel("LevelComplete", root, kMiddle, {720, 560}, "panel", kDim));
     manager.levelCompletePanel = &complete;
@@ -248,7 +277,7 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
 
     // A way out of any tight spot: back on the road, then on with the drive.
     if (GameObject* pause = scene.FindByPath("GameCanvas/Pause", true)) {
-        Button& reset = ui.MakeButton("ResetBus", &pause->GetTransform(), {640, 150}, {260, 64}, "RESET BUS",
+        Button& reset = ui.MakeButton("ResetBus", &pause->GetTransform(), {640, 195}, {260, 64}, "RESET BUS",
                                       route, "ResetBus");
         reset.Bind(manager, "OnClickResume");
     }
@@ -264,6 +293,7 @@ GamePlayCanvas BuildGamePlayCanvas(Scene& scene, GameManager& manager, LevelSele
     BuildRouteBoard(ui, &canvas.root->GetTransform(), manager, board);
     BuildPanels(scene, ui, canvas, manager);
     AddSaveNotice(ui, canvas.root->GetTransform(), 560.0f); // under the timer, clear of the controls
+    AddMenuFocus(scene, ui, *canvas.root, canvas.driving);
     return canvas;
 }
 

@@ -1,10 +1,16 @@
 #include "scenes/GamePlayScene.h"
 
 #include "bus/BusRecovery.h"
+#include "bus/CameraListener.h"
+#include "hud/DestinationDisplay.h"
 #include "hud/MiniMap.h"
 #include "hud/zr_EnvirementManager.h"
+#include "menu/AudioController.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/audio/AudioClipLibrary.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderSettings.h"
@@ -17,6 +23,7 @@
 #include "scenes/GamePlayActors.h"
 #include "scenes/GamePlayCanvas.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/ModelShelf.h"
 #include "state/PrefKeys.h"
 
 namespace citybus {
@@ -112,6 +119,19 @@ void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
     theme.SnowEnvirementEelemets = world.snowGroup;
     theme.SnowFall = &fall;
     theme.ForestEnvirementElements = world.forestGroup;
+    // The place's air: the city's hum everywhere, winter wind or woodland birds over it.
+    GameObject& ambience = scene.CreateObject("Ambience");
+    auto bed = [&](std::string_view clip, float volume) {
+        AudioSource& sound =
+            scene.CreateObject(std::string(clip), &ambience.GetTransform()).AddComponent<AudioSource>();
+        sound.clip = std::string(clip);
+        sound.volume = volume;
+        sound.loop = true;
+        sound.playOnAwake = true;
+        sound.priority = 40;
+    };
+    bed(AudioClipLibrary::kCityHum, 0.3f);
+    bed(look == zr_EName::Snow ? AudioClipLibrary::kWind : AudioClipLibrary::kBirds, 0.45f);
     RenderSettings& render = scene.GetSystem<RenderSettings>();
     render.fog = true;
     render.fogColor =
@@ -123,6 +143,9 @@ void BuildTheme(Scene& scene, const WorldObjects& world, zr_EName look) {
 void BuildGamePlay(Scene& scene, const GameContent& content) {
     Application& app = scene.GetApp();
     DefineMaterials(app);
+    // Scenery shares one physics object per city block: the cells follow the street grid.
+    const WorldContent& grid = content.content.world;
+    scene.GetSystem<PhysicsWorld>().SetSceneryCells(grid.origin, grid.spacing);
     const WorldObjects world = BuildWorld(scene, content.layout);
     StartPlaces places = BuildStartPlaces(scene, content.layout);
 
@@ -164,8 +187,12 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
 
     routes.driver = &driver;
     routes._Pessengers = &group.GetTransform();
-    for (GameObject* bus : buses)
+    for (GameObject* bus : buses) {
         routes.bus.emplace_back(bus);
+        // The display shows where the chosen route goes.
+        for (DestinationDisplay* display : bus->GetComponentsInChildren<DestinationDisplay>(true))
+            display->routes = &routes;
+    }
     for (std::size_t c = 0; c < places.startStops.size(); ++c) {
         routes.busStartSpwan.emplace_back(places.busStarts[c]);
         routes.driverSpwan.emplace_back(places.driverStarts[c]);
@@ -176,6 +203,17 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     timer.gameManager = &manager;
     manager.gameController = &routeObject;
     board.gameController = &routes;
+
+    // A quiet tune for the road; the menu's music and sound switches govern this scene too.
+    AudioSource& music = scene.CreateObject("DriveMusic").AddComponent<AudioSource>();
+    music.clip = std::string(AudioClipLibrary::kDriveMusic);
+    music.music = true;
+    music.volume = 0.22f;
+    music.loop = true;
+    music.playOnAwake = true;
+    music.priority = 100;
+    managerObject.AddComponent<AudioController>().BackGroundMusic = &music;
+    managerObject.AddComponent<CameraListener>();
 
     // Snowy countries drive in winter; the rest in green woods.
     const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);

@@ -7,6 +7,7 @@
 #include "menu/CountrySelector.h"
 #include "menu/LinkNotice.h"
 #include "menu/MenuManager.h"
+#include "menu/ShowcaseSpin.h"
 #include "menu/StoreManager.h"
 #include "platform/Scene.h"
 #include "platform/audio/AudioSource.h"
@@ -20,9 +21,13 @@
 #include "play/LevelSelection.h"
 #include "scenes/BusModel.h"
 #include "scenes/GameContent.h"
+#include "scenes/MenuFocus.h"
 #include "scenes/PanelSwitch.h"
+#include "scenes/SettingsPanel.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/DepotModel.h"
+#include "scenes/models/ModelObjects.h"
 
 namespace citybus {
 
@@ -44,12 +49,19 @@ GameObject& Hidden(GameObject& object) {
     return object;
 }
 
-void BuildShowroom(Scene& scene) {
+void BuildShowroom(Scene& scene, const GameContent& content) {
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
-    library.Define("showroom-floor", std::string(TextureCatalog::kPavement),
-                   glm::vec4(0.8f, 0.8f, 0.85f, 1.0f));
+    // The menus stand in the depot yard, two buses parked in its bays.
     GameObject& stage = scene.CreateObject("Showroom");
-    MakeBlock(scene, "Floor", {0, -0.05f, 0}, {60, 0.1f, 60}, "showroom-floor", false, &stage.GetTransform());
+    ModelObject(scene, "Floor", stage.GetTransform(), glm::vec3(0.0f), DepotYardModel());
+    ModelObject(scene, "Depot", stage.GetTransform(), glm::vec3(0.0f), DepotBuildingsModel());
+    const auto& buses = content.content.buses;
+    for (std::size_t i = 0; i < 2 && i + 1 < buses.size(); ++i) {
+        GameObject& parked = scene.CreateObject("Parked" + std::to_string(i), &stage.GetTransform());
+        parked.GetTransform().SetLocalPosition({-13.5f - 4.5f * static_cast<float>(i), 0, -1.0f});
+        BuildBusModel(scene, parked.GetTransform(), buses[i + 1].color, static_cast<int>(i + 1),
+                      buses[i + 1].tuning.wheelBase, "DEPOT");
+    }
     RenderSettings& look = scene.GetSystem<RenderSettings>();
     look.skybox = library.Define("sky-day", std::string(TextureCatalog::kSkyDay));
 
@@ -83,13 +95,9 @@ void BuildMenuPanels(UiBuilder& ui, Transform* canvas, MenuParts parts, const Ga
     menu.publisherPageUrl = content.settings.web.publisherPage;
     menu.storePageUrl = content.settings.web.storePage;
 
-    GameObject& settings = Hidden(ui.Panel("Settings", canvas, kMiddle, {620, 420}, "panel", kDim));
+    GameObject& settings = Hidden(ui.Panel("Settings", canvas, kMiddle, kScreen, "panel", kDim));
     menu.SettingPanel = &settings;
-    ui.Label("Title", &settings.GetTransform(), {640, 520}, {500, 60}, "SETTINGS", 44.0f, kGold);
-    ui.Label("Hint", &settings.GetTransform(), {640, 400}, {560, 120},
-             "Music and sound switches are on the main menu.\nSteering is chosen while driving.", 24.0f);
-    ui.MakeButton("Back", &settings.GetTransform(), {640, 220}, {220, 64}, "BACK", menu,
-                  "onClick_Setting_back");
+    BuildSettingsPanel(ui, settings).back->Bind(menu, "onClick_Setting_back");
 
     GameObject& quit = Hidden(ui.Panel("Quit", canvas, kMiddle, {560, 300}, "panel", kDim));
     menu.QuitPanel = &quit;
@@ -152,7 +160,9 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         const BusContent& bus = content.content.buses[i];
         GameObject& model = Hidden(scene.CreateObject("Bus" + std::to_string(i), &stage.GetTransform()));
         model.GetTransform().SetLocalEulerAngles({0, 35, 0});
-        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i));
+        BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i), bus.tuning.wheelBase,
+                      bus.name);
+        model.AddComponent<ShowcaseSpin>();
         GameObject& cameraObject =
             Hidden(scene.CreateObject("BusCamera" + std::to_string(i), &stage.GetTransform()));
         cameraObject.GetTransform().SetPosition({10.0f, 4.5f, 9.0f});
@@ -255,7 +265,7 @@ void BuildConsent(UiBuilder& ui, Transform* canvas, ConsentDialogue& consent, co
 
 void BuildMainMenu(Scene& scene, const GameContent& content) {
     UiBuilder ui(scene);
-    BuildShowroom(scene);
+    BuildShowroom(scene, content);
 
     GameObject& ads = scene.CreateObject("ADS");
     content.settings.ConfigureAdBootstrap(ads.AddComponent<ADS_Init>());
@@ -265,6 +275,8 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     music.clip = "menu-music";
     music.loop = true;
     music.playOnAwake = true;
+    music.music = true;
+    music.priority = 100;
     AudioSource& click = scene.CreateObject("Click").AddComponent<AudioSource>();
     click.clip = "click";
 
@@ -296,6 +308,7 @@ void BuildMainMenu(Scene& scene, const GameContent& content) {
     back.storePanel = parts.menu->StorePanel.Get();
     back.store = parts.store;
     AddSaveNotice(ui, *canvas, 24.0f); // along the bottom, below the menu buttons
+    AddMenuFocus(scene, ui, canvas->GetGameObject(), nullptr);
 }
 
 } // namespace citybus

@@ -78,6 +78,18 @@ void LayRoads(const WorldContent& world, WorldLayout& layout) {
         const glm::vec3 a = world.NodePosition({0, r});
         layout.roads.push_back({a + glm::vec3(length * 0.5f, 0, 0), glm::vec3(length + width, 0.1f, width)});
     }
+    layout.roadWidth = world.roadWidth;
+    layout.pavement = kPavement;
+    for (int c = 0; c < world.columns; ++c)
+        for (int r = 0; r < world.rows; ++r) {
+            const glm::vec3 node = world.NodePosition({c, r});
+            layout.junctions.push_back(node);
+            const float span = world.spacing - width;
+            if (c + 1 < world.columns)
+                layout.streets.push_back({node + glm::vec3(world.spacing * 0.5f, 0, 0), span, 90.0f});
+            if (r + 1 < world.rows)
+                layout.streets.push_back({node + glm::vec3(0, 0, world.spacing * 0.5f), span, 0.0f});
+        }
     layout.minCorner = world.NodePosition({0, 0}) - glm::vec3(width, 0, width);
     layout.maxCorner = world.NodePosition({world.columns - 1, world.rows - 1}) + glm::vec3(width, 0, width);
 }
@@ -89,6 +101,9 @@ void LayLots(const WorldContent& world, WorldLayout& layout) {
     for (int c = 0; c + 1 < world.columns; ++c)
         for (int r = 0; r + 1 < world.rows; ++r) {
             const glm::vec3 corner = world.NodePosition({c, r}) + glm::vec3(inset, 0, inset);
+            const int block = static_cast<int>(layout.blocks.size());
+            layout.blocks.push_back({corner + glm::vec3(inner * 0.5f, 0, inner * 0.5f),
+                                     world.spacing - world.roadWidth - 2.0f * kPavement});
             // Buildings in a ring along the block's edges, trees along its pavements.
             for (int b = 0; b < world.buildingsPerBlock; ++b) {
                 const float w = random.Range(18.0f, 34.0f);
@@ -103,7 +118,8 @@ void LayLots(const WorldContent& world, WorldLayout& layout) {
                 case 2: centre += glm::vec3(along, 0, inner - d * 0.5f); break;
                 default: centre += glm::vec3(d * 0.5f, 0, along); break;
                 }
-                layout.lots.push_back({centre + glm::vec3(0, h * 0.5f, 0), glm::vec3(w, h, d), false});
+                layout.lots.push_back(
+                    {centre + glm::vec3(0, h * 0.5f, 0), glm::vec3(w, h, d), false, block, side});
             }
             for (int t = 0; t < world.treesPerBlock; ++t) {
                 const float along = random.Range(4.0f, inner - 4.0f);
@@ -115,7 +131,8 @@ void LayLots(const WorldContent& world, WorldLayout& layout) {
                 case 2: spot += glm::vec3(along, 0, inner + 1.0f); break;
                 default: spot += glm::vec3(-1.0f, 0, along); break;
                 }
-                layout.lots.push_back({spot + glm::vec3(0, 3.0f, 0), glm::vec3(1.2f, 6.0f, 1.2f), true});
+                layout.lots.push_back(
+                    {spot + glm::vec3(0, 3.0f, 0), glm::vec3(1.2f, 6.0f, 1.2f), true, block, side});
             }
         }
 }

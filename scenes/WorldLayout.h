@@ -45,6 +45,21 @@ struct LotLayout {
     glm::vec3 centre{0.0f};
     glm::vec3 size{1.0f};
     bool tree = false;
+    int block = 0; ///< index into WorldLayout::blocks
+    int side = 0;  ///< the block edge it stands on: 0 −Z, 1 +X, 2 +Z, 3 −X
+};
+
+/// The ground between four streets.
+struct BlockLayout {
+    glm::vec3 centre{0.0f};
+    float size = 0.0f; ///< m across, kerb to kerb
+};
+
+/// A straight street between two junctions.
+struct StreetLayout {
+    glm::vec3 centre{0.0f};
+    float length = 0.0f; ///< m, junction edge to junction edge
+    float yaw = 0.0f;    ///< degrees; 0 runs along Z
 };
 
 struct RoadLayout {
@@ -59,6 +74,11 @@ struct WorldLayout {
     std::vector<TrafficLayout> traffic;
     std::vector<RoadLayout> roads;
     std::vector<LotLayout> lots;
+    std::vector<BlockLayout> blocks;
+    std::vector<StreetLayout> streets;
+    std::vector<glm::vec3> junctions;
+    float roadWidth = 0.0f;  ///< m, kerb to kerb
+    float pavement = 0.0f;   ///< m beside each street
     float laneOffset = 0.0f; ///< m from the street's centre line to the lane's
     glm::vec3 minCorner{0.0f}, maxCorner{0.0f};
 };

@@ -16,6 +16,7 @@ CITYBUS_PACKAGES=(
     xvfb xauth mesa-utils sqlite3
     cmake ninja-build g++ pkg-config ccache clang-format python3
     fonts-dejavu-core
+    desktop-file-utils appstream dpkg-dev file
 )
 
 citybus_log() { printf '[%s] %s\n' "${CITYBUS_LOG_TAG:-setup}" "$*" >&2; }

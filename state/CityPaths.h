@@ -13,12 +13,12 @@ namespace citybus {
 /// One route from a starting city, filled by the scene.
 struct CityPaths {
     std::string endCityName;
-    Ref<GameObject> pathSprite;         ///< the route's path marking
-    float gameTime = 0.0f;              ///< s of scaled time: the route's time limit
-    float gameShowTime = 0.0f;          ///< s: the duration the route board shows
-    std::int32_t pathDistane = 0;       ///< km, shown with " KM"
-    std::int32_t cash = 0;              ///< the route's fare
-    Ref<Transform> pessengerDropPoint;  ///< the route's end stop
+    Ref<GameObject> pathSprite;                    ///< the route's path marking
+    float gameTime = 0.0f;                         ///< s of scaled time: the route's time limit
+    float gameShowTime = 0.0f;                     ///< s: the duration the route board shows
+    std::int32_t pathDistane = 0;                  ///< km, shown with " KM"
+    std::int32_t cash = 0;                         ///< the route's fare
+    Ref<Transform> pessengerDropPoint;             ///< the route's end stop
     std::vector<Ref<Transform>> distanceWaypoints; ///< at most 8
 };
 

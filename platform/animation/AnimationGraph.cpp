@@ -5,6 +5,8 @@
 #include "platform/animation/Animator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 namespace citybus {
 
@@ -55,6 +57,28 @@ Transform* AnimationGraph::BindPart(Animator& animator, Transform& root, const s
         part.hasRest = true;
     }
     return found;
+}
+
+void AnimationGraph::PoseLimbs(Animator& animator, Transform& root, const LimbSet& limbs,
+                               AnimatedPart (&parts)[4], float& phase, float speed, float seconds,
+                               bool seated) {
+    if (limbs.Empty()) return;
+    constexpr float kTwoPi = 6.28318531f;
+    if (limbs.strideLength > 0.0f)
+        phase = std::fmod(phase + kTwoPi * speed * seconds / limbs.strideLength, kTwoPi);
+    // Standing still the limbs settle back; a stroll swings less than a stride.
+    const float reach = std::min(1.0f, speed / 1.4f);
+    const float swing = glm::radians(limbs.swingDegrees) * reach * std::sin(phase);
+    const std::string* paths[4] = {&limbs.legLeft, &limbs.legRight, &limbs.armLeft, &limbs.armRight};
+    const float angles[4] = {swing, -swing, -swing * 0.8f, swing * 0.8f};
+    for (int i = 0; i < 4; ++i) {
+        if (paths[i]->empty()) continue;
+        Transform* limb = BindPart(animator, root, *paths[i], parts[i]);
+        if (!limb) continue;
+        const float angle =
+            seated ? glm::radians(i < 2 ? limbs.seatedLegDegrees : limbs.seatedArmDegrees) : angles[i];
+        limb->SetLocalRotation(parts[i].restRotation * glm::angleAxis(angle, glm::vec3(1, 0, 0)));
+    }
 }
 
 float AnimationGraph::MoveTowards(float current, float target, float maxStep) {

@@ -14,6 +14,18 @@ namespace citybus {
 
 class Animator;
 
+/// A figure's arms and legs, each a child whose origin is its joint: they swing about their own
+/// X axes in step with the walk, and fold forwards when seated. Empty paths are left alone.
+struct LimbSet {
+    std::string legLeft, legRight, armLeft, armRight;
+    float swingDegrees = 28.0f;      ///< leg swing either way at a brisk 1.4 m/s; arms swing less
+    float strideLength = 1.4f;       ///< m walked per full swing cycle
+    float seatedLegDegrees = -62.0f; ///< legs forwards (negative lifts them towards +Z) when seated
+    float seatedArmDegrees = -28.0f;
+
+    bool Empty() const { return legLeft.empty() && legRight.empty() && armLeft.empty() && armRight.empty(); }
+};
+
 /// A moving part of the animated object and the pose the scene built it in, which the graph
 /// animates from.
 struct AnimatedPart {
@@ -53,6 +65,10 @@ protected:
     /// Finds and keeps a part of the object, taking its rest pose the first time; a missing part is
     /// logged once and gives null.
     Transform* BindPart(Animator& animator, Transform& root, const std::string& path, AnimatedPart& part);
+    /// Poses `limbs` for a walk at `speed` m/s over `seconds` (0 stands still), or seated; the
+    /// swing's phase is kept in `phase` (radians) so the stride carries on across frames.
+    void PoseLimbs(Animator& animator, Transform& root, const LimbSet& limbs, AnimatedPart (&parts)[4],
+                   float& phase, float speed, float seconds, bool seated);
     /// `current` moved towards `target` by at most `maxStep`.
     static float MoveTowards(float current, float target, float maxStep);
     /// Eases 0..1 in and out, so parts start and stop softly.

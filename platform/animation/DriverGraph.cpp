@@ -15,6 +15,9 @@ std::unique_ptr<AnimationGraph> DriverGraph::Clone() const {
     copy->armAxis = armAxis;
     copy->gestureAngle = gestureAngle;
     copy->m_arm = m_arm.ForClone();
+    copy->limbs = limbs;
+    for (int i = 0; i < 4; ++i)
+        copy->m_limbs[i] = m_limbs[i].ForClone();
     return copy;
 }
 
@@ -31,8 +34,9 @@ void DriverGraph::Update(Animator& animator, Transform& root, float seconds) {
     else if (walking)
         animator.EnterState("Walk");
 
-    if (animator.IsInState("Walk"))
-        root.SetPosition(root.GetPosition() + root.Forward() * (walkSpeed * seconds));
+    const bool walk = animator.IsInState("Walk");
+    if (walk) root.SetPosition(root.GetPosition() + root.Forward() * (walkSpeed * seconds));
+    PoseLimbs(animator, root, limbs, m_limbs, m_phase, walk ? walkSpeed : 0.0f, seconds, false);
 
     float lift = 0.0f; // 0..1 of the gesture's angle
     if (animator.IsInState("DoorOpen")) {

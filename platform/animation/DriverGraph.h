@@ -20,6 +20,7 @@ public:
     std::string armPath;          ///< the child lifted by the gesture; empty for none
     glm::vec3 armAxis{1, 0, 0};   ///< in the arm's own space
     float gestureAngle = -70.0f;  ///< degrees about `armAxis` at the top of the gesture
+    LimbSet limbs;                ///< swung while walking (the gesture's arm is left to it)
 
     std::unique_ptr<AnimationGraph> Clone() const override;
     std::string_view GetName() const override { return "Driver"; }
@@ -30,6 +31,8 @@ public:
 
 private:
     AnimatedPart m_arm;
+    AnimatedPart m_limbs[4];
+    float m_phase = 0.0f;
 };
 
 } // namespace citybus

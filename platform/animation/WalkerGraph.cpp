@@ -16,6 +16,9 @@ float WalkerGraph::RootSpeed(float aniSpeed) const {
 std::unique_ptr<AnimationGraph> WalkerGraph::Clone() const {
     auto copy = std::make_unique<WalkerGraph>();
     copy->walkSpeed = walkSpeed;
+    copy->limbs = limbs;
+    for (int i = 0; i < 4; ++i)
+        copy->m_limbs[i] = m_limbs[i].ForClone();
     return copy;
 }
 
@@ -33,6 +36,7 @@ void WalkerGraph::Update(Animator& animator, Transform& root, float seconds) {
         animator.EnterState("Walk");
     const float speed = RootSpeed(aniSpeed);
     if (speed > 0.0f) root.SetPosition(root.GetPosition() + root.Forward() * (speed * seconds));
+    PoseLimbs(animator, root, limbs, m_limbs, m_phase, speed, seconds, aniSpeed >= kSitFrom);
 }
 
 } // namespace citybus

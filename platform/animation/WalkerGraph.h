@@ -15,6 +15,7 @@ public:
     static constexpr float kSitFrom = 0.95f;    ///< aniSpeed at or above this sits
 
     float walkSpeed = 1.4f; ///< m/s of root motion at aniSpeed 0.6
+    LimbSet limbs;          ///< swung with the walk, folded in "Sit"
 
     /// m/s of root motion for an "aniSpeed" value.
     float RootSpeed(float aniSpeed) const;
@@ -25,6 +26,10 @@ public:
     std::vector<std::string_view> States() const override { return {"Idle", "Walk", "Sit"}; }
     std::string_view DefaultState() const override { return "Idle"; }
     void Update(Animator& animator, Transform& root, float seconds) override;
+
+private:
+    AnimatedPart m_limbs[4];
+    float m_phase = 0.0f;
 };
 
 } // namespace citybus

@@ -16,7 +16,12 @@ void AudioBackend::Update(Application& app) {
     AudioFrame frame;
     frame.globalPause = state.paused;
     frame.masterVolume = state.volume;
+    frame.musicVolume = state.musicVolume;
+    frame.effectsVolume = state.effectsVolume;
     frame.realDeltaSeconds = app.GetTime().GetUnscaledDeltaTime();
+    frame.hasListener = state.hasListener;
+    frame.listenerPosition = state.listenerPosition;
+    frame.listenerRight = state.listenerRight;
     Sync(app.GetScene().FindObjectsOfType<AudioSource>(), frame);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,12 @@ struct AudioClipInfo;
 struct AudioFrame {
     bool globalPause = false;      ///< AudioListener's pause: every source falls silent and holds its place
     float masterVolume = 1.0f;     ///< 0..1
+    float musicVolume = 1.0f;      ///< 0..1, sources on the music channel
+    float effectsVolume = 1.0f;    ///< 0..1, every other source
     float realDeltaSeconds = 0.0f; ///< s of unscaled time since the last frame; sound runs on real time
+    bool hasListener = false;      ///< a camera to hear from; without one spatial sources play centred
+    glm::vec3 listenerPosition{0.0f};
+    glm::vec3 listenerRight{1.0f, 0.0f, 0.0f}; ///< unit
 };
 
 /// Turns the audio sources of the scene into sound. The frontend calls `Update` once per frame
@@ -24,7 +30,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    /// Hands over the audio sources on active objects of the current scene and the global switches.
+    /// Hands over the audio sources on active objects of the current scene, the global switches
+    /// and the listener (`AudioListener::SetListener`).
     void Update(Application& app);
     virtual void Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) = 0;
 

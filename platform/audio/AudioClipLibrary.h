@@ -6,11 +6,14 @@
 
 namespace citybus {
 
+struct EngineVoice;
+
 /// One generated clip.
 struct AudioClipInfo {
     std::string_view name;
-    float seconds; ///< length of one play at pitch 1
+    float seconds; ///< length of one play at pitch 1; 0 for an engine, which runs until stopped
     bool loops;    ///< written to loop without a seam
+    const EngineVoice* engine = nullptr; ///< set for an engine made live by the mixer
 };
 
 /// The game's sounds, made from oscillators and noise at start-up instead of shipped files.
@@ -18,16 +21,30 @@ struct AudioClipInfo {
 class AudioClipLibrary {
 public:
     static constexpr std::string_view kMenuMusic = "menu-music";
-    static constexpr std::string_view kEngine = "engine"; ///< a 50 Hz hum at pitch 1
-    static constexpr std::string_view kDoor = "door";
+    static constexpr std::string_view kDriveMusic = "drive-music";
+    static constexpr std::string_view kEngine = "engine"; ///< the bus's diesel; pitch = revs / 650 rpm
+    static constexpr std::string_view kCarEngine =
+        "car-engine"; ///< a traffic car's petrol four; pitch = revs / 800 rpm
+    static constexpr std::string_view kStarter = "engine-start";
+    static constexpr std::string_view kEngineStop = "engine-stop";
+    static constexpr std::string_view kAirBrake = "air-brake";
+    static constexpr std::string_view kDoor = "door"; ///< opening
+    static constexpr std::string_view kDoorClose = "door-close";
+    static constexpr std::string_view kReverseBeeper = "reverse-beeper";
+    static constexpr std::string_view kTyreSqueal = "tyre-squeal";
+    static constexpr std::string_view kThud = "thud";
     static constexpr std::string_view kHorn = "horn";
     static constexpr std::string_view kTollBarrier = "toll-barrier";
+    static constexpr std::string_view kChime = "chime";
     static constexpr std::string_view kClick = "click";
+    static constexpr std::string_view kCityHum = "city-hum";
+    static constexpr std::string_view kWind = "wind";
+    static constexpr std::string_view kBirds = "birds";
 
     static std::span<const AudioClipInfo> All();
     /// Null for a name that is not a clip.
     static const AudioClipInfo* Find(std::string_view name);
-    /// One play as mono samples in -1..1; empty for an unknown name. Deterministic.
+    /// One play as mono samples in -1..1; empty for an unknown name or an engine. Deterministic.
     static std::vector<float> Render(std::string_view name, int sampleRate);
 };
 

@@ -12,12 +12,18 @@ class AudioSource : public ComponentOf<AudioSource> {
     CITYBUS_COMPONENT(AudioSource)
 public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
-    std::string clip;         ///< name of a generated clip ("menu-music", "engine", "door", …)
+    std::string clip; ///< name of a generated clip ("menu-music", "engine", "door", …)
     bool loop = false;
     bool playOnAwake = false;
     bool mute = false;
-    float volume = 1.0f;      ///< 0..1
-    float pitch = 1.0f;       ///< playback rate; the engine hum follows engine speed through it
+    float volume = 1.0f;        ///< 0..1
+    float pitch = 1.0f;         ///< playback rate; the engine hum follows engine speed through it
+    bool music = false;         ///< follows the music volume; otherwise the effects volume
+    bool spatial = false;       ///< placed at its object: panned and quieter with distance from the listener
+    float minDistance = 4.0f;   ///< m; full level this close (spatial)
+    float maxDistance = 120.0f; ///< m; silent this far (spatial)
+    int priority = 0;           ///< when too many sounds play at once, the higher keep their voice
+    float load = 0.0f;          ///< 0..1, a generated engine's throttle: louder and rougher
 
     void Play() {
         m_playing = true;

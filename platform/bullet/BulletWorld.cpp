@@ -6,11 +6,20 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
+#include <array>
 #include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace citybus {
 
 namespace {
+
+// Still scenery boxes are not Bullet objects of their own: each is a child of the compound of the
+// cell of ground it stands in, so the broadphase and the per-step passes over every object see one
+// object per cell instead of one per building.
+constexpr float kDefaultCellSize = 200.0f; ///< m, along X and Z
 
 struct Slot {
     std::uint32_t generation = 0;
@@ -21,7 +30,19 @@ struct Slot {
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> body; ///< null for a member of a cell
+    // A cell: the member slot of each child of its compound, in child order.
+    bool cell = false;
+    std::int64_t cellKey = 0;
+    std::vector<std::uint32_t> members;
+    // A member of a cell: where it sits and the box it is.
+    std::uint32_t cellSlot = BulletWorld::kNoIndex;
+    int child = -1;
+    Pose pose;
+    btBoxShape* box = nullptr; ///< shared by every member of the same size
+    glm::vec3 boxHalfExtents{0.0f};
+
+    bool IsMember() const { return cellSlot != BulletWorld::kNoIndex; }
 };
 
 struct WheelSlot {
@@ -94,28 +115,234 @@ std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& halfExtents) {
     return box;
 }
 
+glm::vec3 HalfExtentsOf(const btBoxShape& box) { return ToGlm(box.getHalfExtentsWithMargin()); }
+
 bool IsIdentity(const BulletWorld::Box& box) {
     return box.center == glm::vec3(0.0f) && box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+/// A still solid box small enough to share its cell's object (the ground, say, stays on its own).
+bool GoesInCell(const BulletWorld::ObjectSettings& settings, std::span<const BulletWorld::Box> boxes,
+                float cellSize) {
+    return settings.motion == BulletWorld::Motion::Static && !settings.trigger && settings.owner == 0 &&
+           boxes.size() == 1 && IsIdentity(boxes[0]) &&
+           std::max(boxes[0].halfExtents.x, boxes[0].halfExtents.z) <= 0.25f * cellSize;
+}
+
+} // namespace
+
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and pair algorithms, about 4.4 MB written
+// at start; past the pool Bullet allocates each one, which costs nothing a step can measure.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
+    return info;
+}
+
+/// Bullet saves the motion of every awake kinematic object before each step, looking through all
+/// objects to find them; only solid ones need it (a trigger's velocity pushes nothing), so the
+/// world keeps the list of those.
+class CityDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void AddKinematicSolid(btRigidBody* body) { m_kinematicSolids.push_back(body); }
+    void Forget(btRigidBody* body) { std::erase(m_kinematicSolids, body); }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (btRigidBody* body : m_kinematicSolids)
+            if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+
+    // A dynamic body standing exactly still (scenery traffic placed by its path, say) stays where
+    // it is: integrating zero motion costs as much as any other and only rounds its pose.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            body->applyDamping(timeStep);
+            if (AtRest(*body))
+                body->setInterpolationWorldTransform(body->getWorldTransform());
+            else
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+    void integrateTransforms(btScalar timeStep) override {
+        m_moving.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject() || !AtRest(*body)) {
+                m_moving.push_back(body);
+                continue;
+            }
+            body->setHitFraction(1.0f);
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            body->setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        // Speculative contact restitution, the base's other work here, stays off in this world.
+        if (!m_moving.empty())
+            integrateTransformsInternal(m_moving.data(), static_cast<int>(m_moving.size()), timeStep);
+    }
+
+private:
+    static bool AtRest(const btRigidBody& body) {
+        return body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero();
+    }
+
+    std::vector<btRigidBody*> m_kinematicSolids;
+    std::vector<btRigidBody*> m_moving; ///< scratch for integrateTransforms
+};
+
 } // namespace
 
 struct BulletWorld::State {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    CityDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    // Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
+    // Declared before the slots, so it outlives the cells' shapes that point at them.
+    struct SharedBox {
+        std::unique_ptr<btBoxShape> shape;
+        std::size_t users = 0;
+    };
+    std::map<std::array<float, 3>, SharedBox> sharedBoxes;
     std::vector<std::unique_ptr<Slot>> slots;
     std::vector<std::uint32_t> freeSlots;
     std::vector<WheelSlot> wheelSets;
+    std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
+    glm::vec2 cellOrigin{0.0f};
+    float cellSize = kDefaultCellSize;
     std::size_t liveObjects = 0;
 
     ~State() {
         wheelSets.clear();
         for (auto& slot : slots)
-            if (slot->used) world.removeRigidBody(slot->body.get());
+            if (slot->used && slot->body) world.removeRigidBody(slot->body.get());
+    }
+
+    std::uint32_t TakeSlot() {
+        if (!freeSlots.empty()) {
+            const std::uint32_t index = freeSlots.back();
+            freeSlots.pop_back();
+            return index;
+        }
+        slots.push_back(std::make_unique<Slot>());
+        return static_cast<std::uint32_t>(slots.size() - 1);
+    }
+    btBoxShape* AcquireBox(const glm::vec3& halfExtents) {
+        SharedBox& shared = sharedBoxes[{halfExtents.x, halfExtents.y, halfExtents.z}];
+        if (!shared.shape) shared.shape = MakeBox(halfExtents);
+        ++shared.users;
+        return shared.shape.get();
+    }
+    void ReleaseBox(Slot& member) {
+        if (!member.box) return;
+        const glm::vec3& h = member.boxHalfExtents;
+        auto found = sharedBoxes.find({h.x, h.y, h.z});
+        if (found != sharedBoxes.end() && --found->second.users == 0) sharedBoxes.erase(found);
+        member.box = nullptr;
+    }
+
+    void FreeSlot(std::uint32_t index) {
+        Slot& slot = *slots[index];
+        slot.body.reset();
+        slot.shape.reset();
+        slot.children.clear();
+        ReleaseBox(slot);
+        slot.members.clear();
+        slot.cell = false;
+        slot.cellSlot = kNoIndex;
+        slot.child = -1;
+        slot.used = false;
+        ++slot.generation;
+        freeSlots.push_back(index);
+    }
+    /// A live object with a Bullet body of its own (not a member of a cell).
+    Slot* FindBody(Id id) {
+        Slot* slot = Find(id);
+        return slot && slot->body ? slot : nullptr;
+    }
+
+    /// Flat pieces of ground and upright scenery keep to cells of their own, so what drives over
+    /// the ground does not meet the buildings' object on the way.
+    std::int64_t CellKeyOf(const Pose& pose, const glm::vec3& halfExtents) const {
+        const auto x = static_cast<std::int64_t>(std::floor((pose.position.x - cellOrigin.x) / cellSize));
+        const auto z = static_cast<std::int64_t>(std::floor((pose.position.z - cellOrigin.y) / cellSize));
+        const bool flat = 4.0f * halfExtents.y < std::min(halfExtents.x, halfExtents.z);
+        return ((x & 0x7FFFFFFFll) << 32 | (z & 0x7FFFFFFFll)) << 1 | (flat ? 1 : 0);
+    }
+
+    void AddMember(std::uint32_t index) {
+        Slot& member = *slots[index];
+        const std::int64_t key = CellKeyOf(member.pose, HalfExtentsOf(*member.box));
+        auto found = cells.find(key);
+        if (found == cells.end()) {
+            const std::uint32_t cellIndex = TakeSlot();
+            Slot& cell = *slots[cellIndex];
+            cell.used = true;
+            cell.cell = true;
+            cell.cellKey = key;
+            cell.hasShapes = true;
+            cell.compound = true;
+            cell.settings = ObjectSettings{};
+            cell.shape = std::make_unique<btCompoundShape>(true);
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, cell.shape.get());
+            cell.body = std::make_unique<btRigidBody>(info);
+            cell.body->setUserPointer(&cell);
+            Configure(cell, cell.settings);
+            AddToWorld(cell);
+            found = cells.emplace(key, cellIndex).first;
+        }
+        Slot& cell = *slots[found->second];
+        auto& compound = static_cast<btCompoundShape&>(*cell.shape);
+        member.cellSlot = found->second;
+        member.child = compound.getNumChildShapes();
+        compound.addChildShape(ToBullet(member.pose), member.box);
+        cell.members.push_back(index);
+        world.updateSingleAabb(cell.body.get());
+    }
+
+    void RemoveMember(std::uint32_t index) {
+        Slot& member = *slots[index];
+        const std::uint32_t cellIndex = member.cellSlot;
+        Slot& cell = *slots[cellIndex];
+        auto& compound = static_cast<btCompoundShape&>(*cell.shape);
+        // Bullet moves the last child into the gap; the member list follows it.
+        const auto child = static_cast<std::size_t>(member.child);
+        compound.removeChildShapeByIndex(member.child);
+        cell.members[child] = cell.members.back();
+        cell.members.pop_back();
+        if (child < cell.members.size()) slots[cell.members[child]]->child = member.child;
+        member.cellSlot = kNoIndex;
+        member.child = -1;
+        if (!cell.members.empty()) {
+            world.updateSingleAabb(cell.body.get());
+            return;
+        }
+        RemoveFromWorld(cell);
+        cells.erase(cell.cellKey);
+        FreeSlot(cellIndex);
+    }
+
+    /// The collider's user value and child index behind a child of an object's shape.
+    void UserOf(const Slot& slot, int child, std::uint32_t& user, int& childOut) const {
+        if (slot.cell) {
+            const auto index = static_cast<std::size_t>(child);
+            user = index < slot.members.size() ? slots[slot.members[index]]->settings.user : 0;
+            childOut = 0;
+            return;
+        }
+        user = slot.settings.user;
+        childOut = slot.compound ? child : 0;
     }
 
     Slot* Find(Id id) {
@@ -181,6 +408,11 @@ struct BulletWorld::State {
             bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
         else
             bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+        // A body that cannot turn has no gyroscopic torque to work out each step.
+        if (settings.angularFactor == glm::vec3(0.0f))
+            bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        else
+            bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
         body.setFlags(bodyFlags);
         body.setGravity(settings.gravity && settings.motion == Motion::Dynamic ? world.getGravity()
                                                                                : btVector3(0.0f, 0.0f, 0.0f));
@@ -201,8 +433,14 @@ struct BulletWorld::State {
             body.forceActivationState(ACTIVE_TAG);
     }
 
+    void RemoveFromWorld(Slot& slot) {
+        world.Forget(slot.body.get());
+        world.removeRigidBody(slot.body.get());
+    }
     void AddToWorld(Slot& slot) {
         world.addRigidBody(slot.body.get(), GroupOf(slot.settings), btBroadphaseProxy::AllFilter);
+        if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)
+            world.AddKinematicSolid(slot.body.get());
         if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
     }
 };
@@ -212,6 +450,9 @@ BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<St
     m_state->world.getPairCache()->setOverlapFilterCallback(&m_state->filter);
     // Static boxes are refreshed when they move; the rest refresh themselves while awake.
     m_state->world.setForceUpdateAllAabbs(false);
+    // Moving objects' broadphase boxes stretch ahead of them, so one that moves a little each step
+    // is not re-inserted and tested against the whole tree every step.
+    m_state->broadphase.m_prediction = 1.0f;
 }
 
 BulletWorld::~BulletWorld() = default;
@@ -219,17 +460,20 @@ BulletWorld::~BulletWorld() = default;
 BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::span<const Box> boxes,
                                           const Pose& pose) {
     State& s = *m_state;
-    std::uint32_t index;
-    if (!s.freeSlots.empty()) {
-        index = s.freeSlots.back();
-        s.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(s.slots.size());
-        s.slots.push_back(std::make_unique<Slot>());
-    }
+    const std::uint32_t index = s.TakeSlot();
     Slot& slot = *s.slots[index];
     slot.used = true;
     slot.keepAwake = false;
+    ++s.liveObjects;
+    if (GoesInCell(settings, boxes, s.cellSize)) {
+        slot.settings = settings;
+        slot.hasShapes = true;
+        slot.pose = pose;
+        slot.boxHalfExtents = boxes[0].halfExtents;
+        slot.box = s.AcquireBox(boxes[0].halfExtents);
+        s.AddMember(index);
+        return {index, slot.generation};
+    }
     slot.settings = ObjectSettings{};
     s.BuildShape(slot, boxes);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
@@ -239,7 +483,6 @@ BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::s
     slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
     s.Configure(slot, settings);
     s.AddToWorld(slot);
-    ++s.liveObjects;
     return {index, slot.generation};
 }
 
@@ -247,16 +490,15 @@ void BulletWorld::DestroyObject(Id id) {
     State& s = *m_state;
     Slot* slot = s.Find(id);
     if (!slot) return;
-    for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
-        if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
-            DestroyWheelSet({i, s.wheelSets[i].generation});
-    s.world.removeRigidBody(slot->body.get());
-    slot->body.reset();
-    slot->shape.reset();
-    slot->children.clear();
-    slot->used = false;
-    ++slot->generation;
-    s.freeSlots.push_back(id.index);
+    if (slot->IsMember()) {
+        s.RemoveMember(id.index);
+    } else {
+        for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
+            if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
+                DestroyWheelSet({i, s.wheelSets[i].generation});
+        s.RemoveFromWorld(*slot);
+    }
+    s.FreeSlot(id.index);
     --s.liveObjects;
 }
 
@@ -264,7 +506,23 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     State& s = *m_state;
     Slot* slot = s.Find(id);
     if (!slot) return;
-    s.world.removeRigidBody(slot->body.get());
+    // Simplest kept the same object: a member leaves its cell and takes a body of its own.
+    if (slot->IsMember()) {
+        const Pose pose = slot->pose;
+        s.RemoveMember(id.index);
+        s.ReleaseBox(*slot);
+        slot->settings = ObjectSettings{};
+        s.BuildShape(*slot, boxes);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot->shape.get());
+        slot->body = std::make_unique<btRigidBody>(info);
+        slot->body->setUserPointer(slot);
+        slot->body->setWorldTransform(ToBullet(pose));
+        slot->body->setInterpolationWorldTransform(slot->body->getWorldTransform());
+        s.Configure(*slot, settings);
+        s.AddToWorld(*slot);
+        return;
+    }
+    s.RemoveFromWorld(*slot);
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
     s.AddToWorld(*slot);
@@ -273,52 +531,67 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
 bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) != nullptr; }
 
 void BulletWorld::SetPose(Id id, const Pose& pose) {
-    Slot* slot = m_state->Find(id);
+    State& s = *m_state;
+    Slot* slot = s.Find(id);
     if (!slot) return;
+    if (slot->IsMember()) {
+        if (slot->pose == pose) return;
+        slot->pose = pose;
+        Slot& cell = *s.slots[slot->cellSlot];
+        if (s.CellKeyOf(pose, HalfExtentsOf(*slot->box)) != cell.cellKey) {
+            s.RemoveMember(id.index);
+            s.AddMember(id.index);
+            return;
+        }
+        static_cast<btCompoundShape&>(*cell.shape).updateChildTransform(slot->child, ToBullet(pose));
+        s.world.updateSingleAabb(cell.body.get());
+        return;
+    }
     btRigidBody& body = *slot->body;
     body.setWorldTransform(ToBullet(pose));
     switch (slot->settings.motion) {
-    case Motion::Static: m_state->world.updateSingleAabb(&body); break;
+    case Motion::Static: s.world.updateSingleAabb(&body); break;
     case Motion::Kinematic: break; // the step derives its velocity from the last pose
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
-        m_state->world.updateSingleAabb(&body);
+        s.world.updateSingleAabb(&body);
         break;
     }
 }
 
 Pose BulletWorld::GetPose(Id id) const {
-    const Slot* slot = m_state->Find(id);
-    return slot ? ToPose(slot->body->getWorldTransform()) : Pose{};
+    Slot* slot = m_state->Find(id);
+    if (!slot) return Pose{};
+    return slot->IsMember() ? slot->pose : ToPose(slot->body->getWorldTransform());
 }
 
 glm::vec3 BulletWorld::GetLinearVelocity(Id id) const {
-    const Slot* slot = m_state->Find(id);
+    const Slot* slot = m_state->FindBody(id);
     return slot ? ToGlm(slot->body->getLinearVelocity()) : glm::vec3(0.0f);
 }
 
 void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setLinearVelocity(ToBullet(velocity));
     slot->body->activate(true);
 }
 
 glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
-    const Slot* slot = m_state->Find(id);
+    const Slot* slot = m_state->FindBody(id);
     return slot ? ToGlm(slot->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setAngularVelocity(ToBullet(velocity));
     slot->body->activate(true);
 }
 
 void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
-    Slot* slot = m_state->Find(id);
+    Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->applyCentralForce(ToBullet(force));
     slot->body->activate(true);
@@ -343,10 +616,8 @@ void BulletWorld::CollectTouches(std::vector<Touch>& out) const {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             if (point.getDistance() > 0.0f) continue;
             Touch touch;
-            touch.userA = a->settings.user;
-            touch.userB = b->settings.user;
-            touch.childA = a->compound ? point.m_index0 : 0;
-            touch.childB = b->compound ? point.m_index1 : 0;
+            m_state->UserOf(*a, point.m_index0, touch.userA, touch.childA);
+            m_state->UserOf(*b, point.m_index1, touch.userB, touch.childB);
             touch.pointOnB = ToGlm(point.getPositionWorldOnB());
             touch.normalOnB = ToGlm(point.m_normalWorldOnB);
             touch.distance = point.getDistance();
@@ -364,9 +635,7 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     RayCallback callback(from, to, hitTriggers);
     m_state->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
-    const Slot* slot = SlotOf(callback.m_collisionObject);
-    hit.user = slot->settings.user;
-    hit.child = slot->compound ? callback.child : 0;
+    m_state->UserOf(*SlotOf(callback.m_collisionObject), callback.child, hit.user, hit.child);
     hit.point = ToGlm(callback.m_hitPointWorld);
     hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
     hit.distance = callback.m_closestHitFraction * maxDistance;
@@ -375,7 +644,7 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
 
 BulletWorld::Id BulletWorld::CreateWheelSet(Id chassis, std::span<const WheelSetup> wheels) {
     State& s = *m_state;
-    Slot* slot = s.Find(chassis);
+    Slot* slot = s.FindBody(chassis);
     if (!slot || wheels.empty()) return {};
     std::uint32_t index = 0;
     while (index < s.wheelSets.size() && s.wheelSets[index].used)
@@ -394,7 +663,7 @@ void BulletWorld::DestroyWheelSet(Id id) {
     State& s = *m_state;
     WheelSlot* entry = s.FindWheels(id);
     if (!entry) return;
-    if (Slot* chassis = s.Find(entry->chassis)) {
+    if (Slot* chassis = s.FindBody(entry->chassis)) {
         chassis->keepAwake = false;
         if (chassis->settings.motion == Motion::Dynamic) chassis->body->forceActivationState(ACTIVE_TAG);
     }
@@ -412,6 +681,20 @@ void BulletWorld::SetWheelControl(Id id, std::size_t wheel, const WheelControl& 
 WheelState BulletWorld::GetWheelState(Id id, std::size_t wheel) const {
     const WheelSlot* entry = m_state->FindWheels(id);
     return entry ? entry->wheels->GetState(wheel) : WheelState{};
+}
+
+void BulletWorld::SetCells(const glm::vec2& origin, float size) {
+    State& s = *m_state;
+    if (!(size > 0.0f) || !std::isfinite(size) || (origin == s.cellOrigin && size == s.cellSize)) return;
+    std::vector<std::uint32_t> members;
+    for (std::uint32_t i = 0; i < s.slots.size(); ++i)
+        if (s.slots[i]->used && s.slots[i]->IsMember()) members.push_back(i);
+    for (std::uint32_t index : members)
+        s.RemoveMember(index);
+    s.cellOrigin = origin;
+    s.cellSize = size;
+    for (std::uint32_t index : members)
+        s.AddMember(index);
 }
 
 std::size_t BulletWorld::ObjectCount() const { return m_state->liveObjects; }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <span>
@@ -106,6 +107,10 @@ public:
     bool IsWheelSetAlive(Id id) const;
     void SetWheelControl(Id id, std::size_t wheel, const WheelControl& control);
     WheelState GetWheelState(Id id, std::size_t wheel) const;
+
+    /// Still solid boxes share one object per cell of the ground plane (X, Z); the cells' corners sit
+    /// at `origin` + multiples of `size`. Boxes already placed move to the new cells.
+    void SetCells(const glm::vec2& origin, float size);
 
     std::size_t ObjectCount() const;
 

@@ -54,6 +54,7 @@ struct GlFrameRenderer::Impl {
     }
 
     bool Start(const GlFrameRenderer::Settings& settings);
+    void PaintNotice(ImDrawList& list, int width, int height);
     /// The 3D view's pixel size for a window; falls back to full size when no smaller buffer can be made.
     std::pair<int, int> SceneSize(int width, int height);
     void ReplaceFontTexture();
@@ -67,6 +68,8 @@ struct GlFrameRenderer::Impl {
     GlTextureCache textures;
     std::unique_ptr<GlSceneRenderer> scene;
     float renderScale = 1.0f;
+    bool software = false; ///< a CPU rasteriser: the default scale is lower
+    std::string notice;    ///< a line shown at the bottom over everything; empty: none
     GlRenderTarget target;
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
@@ -139,9 +142,8 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
         return std::string(value ? value : "?");
     };
     const std::string renderer = text(GL_RENDERER);
-    const bool software =
-        std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
-                    [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
+    software = std::any_of(kSoftwareRasterisers.begin(), kSoftwareRasterisers.end(),
+                           [&](std::string_view name) { return renderer.find(name) != std::string::npos; });
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
@@ -223,6 +225,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.painter->PaintWidgets(list, impl.widgets, pointer);
     impl.painter->PaintOverlay(list, app.GetOverlay(), impl.textures);
     impl.painter->PaintAds(list, ads, scale);
+    if (!impl.notice.empty()) impl.PaintNotice(*ImGui::GetForegroundDrawList(), width, height);
     ImGui::Render();
     ImDrawData& data = *ImGui::GetDrawData();
 
@@ -248,6 +251,28 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.textures.DropUnused();
     return true;
 }
+
+void GlFrameRenderer::Impl::PaintNotice(ImDrawList& list, int width, int height) {
+    const float fontSize = std::max(14.0f, static_cast<float>(height) / 40.0f);
+    ImFont* font = ImGui::GetFont();
+    const ImVec2 text = font->CalcTextSizeA(fontSize, static_cast<float>(width), 0.0f, notice.c_str());
+    const float pad = fontSize * 0.5f;
+    const ImVec2 low((static_cast<float>(width) - text.x) * 0.5f - pad,
+                     static_cast<float>(height) - text.y - 3.0f * pad);
+    const ImVec2 high(low.x + text.x + 2.0f * pad, low.y + text.y + 2.0f * pad);
+    list.AddRectFilled(low, high, IM_COL32(10, 14, 20, 220), pad);
+    list.AddText(font, fontSize, ImVec2(low.x + pad, low.y + pad), IM_COL32(255, 210, 64, 255),
+                 notice.c_str());
+}
+
+void GlFrameRenderer::SetNotice(std::string text) { m_impl->notice = std::move(text); }
+
+void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
+    m_impl->renderScale =
+        std::clamp(scale.value_or(1.0f), 0.25f, 1.0f);
+}
+
+float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }
 
 RgbaImage GlFrameRenderer::ReadPixels(int width, int height) const {
     RgbaImage image;

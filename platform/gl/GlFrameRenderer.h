@@ -39,6 +39,11 @@ public:
     /// from the last one drawn or `force` is set. Returns whether it drew.
     bool Draw(Application& app, const PointerRouter& pointer, int width, int height, float deltaSeconds,
               bool force);
+    /// A line shown at the bottom over everything (a saved screenshot); empty hides it.
+    void SetNotice(std::string text);
+    /// Changes the 3D view's scale from the next frame (unset: the default for this GPU).
+    void SetRenderScale(std::optional<float> scale);
+    float RenderScale() const;
     /// The back buffer as drawn, rows top down.
     RgbaImage ReadPixels(int width, int height) const;
 

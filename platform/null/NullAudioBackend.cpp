@@ -30,7 +30,8 @@ void NullAudioBackend::Sync(const std::vector<AudioSource*>& sources, const Audi
         if (advancing) {
             const float pitch = std::clamp(source->pitch, 0.0f, AudioMixer::kMaxPitch);
             voice.position += static_cast<double>(frame.realDeltaSeconds) * pitch;
-            if (voice.position >= clip->seconds) {
+            // An engine has no length: it runs until stopped.
+            if (clip->seconds > 0.0f && voice.position >= clip->seconds) {
                 if (source->loop) {
                     voice.position = std::fmod(voice.position, static_cast<double>(clip->seconds));
                 } else {

@@ -18,8 +18,10 @@ struct ColliderShape {
 };
 
 /// A solid shape or a trigger volume. It moves with the nearest enabled `Rigidbody` on its object
-/// or above it; with none it is static scenery. It takes part while enabled and active, and any
-/// change to its fields is taken up at the next physics step.
+/// or above it; with none it is static scenery. It takes part while enabled and active. Changes to
+/// the fields of a collider riding a body are taken up at the next physics step; static scenery is
+/// read again only when its transform (or one above it) changes, so a still one costs nothing per
+/// step: change a static collider's fields together with its transform, or switch it off and on.
 class Collider : public Component {
 public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls

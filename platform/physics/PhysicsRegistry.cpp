@@ -2,6 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Logger.h"
+#include "platform/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -46,8 +47,8 @@ std::uint32_t TakeSlot(std::vector<std::unique_ptr<Record>>& records, std::vecto
 
 } // namespace
 
-PhysicsRegistry::PhysicsRegistry(PhysicsWorld& world, BulletWorld& bullet, Logger& log)
-    : m_world(&world), m_bullet(&bullet), m_log(&log) {}
+PhysicsRegistry::PhysicsRegistry(PhysicsWorld& world, Scene& scene, BulletWorld& bullet, Logger& log)
+    : m_world(&world), m_scene(&scene), m_bullet(&bullet), m_log(&log) {}
 
 PhysicsRegistry::~PhysicsRegistry() {
     // Components outliving the world (never the case in a scene) must not call into it.
@@ -58,7 +59,6 @@ PhysicsRegistry::~PhysicsRegistry() {
 }
 
 void PhysicsRegistry::Add(Rigidbody& rigidbody) {
-    ++m_layout;
     if (rigidbody.m_registration.world) return;
     const std::uint32_t slot = TakeSlot(m_bodies, m_freeBodies);
     BodyRecord& body = *m_bodies[slot];
@@ -79,10 +79,12 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     rigidbody.m_pendingAngularVelocity = glm::vec3(0.0f);
     rigidbody.m_registration.Set(m_world, slot, body.generation);
     ++m_bodyCount;
+    body.scale = transform.LossyScale();
+    // Colliders below, static until now or riding a body further up, ride this one from now on.
+    MarkSubtreeDirty(transform);
 }
 
 void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
-    ++m_layout;
     BodyRecord* body = Find(rigidbody);
     if (!body) return;
     // Its colliders become scenery or ride another body, from the next step on.
@@ -93,6 +95,7 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
             collider.object = {};
             collider.placed = false;
             collider.body = -1;
+            MarkDirty(collider);
         }
     m_bullet->DestroyObject(body->object);
     body->component = nullptr;
@@ -104,7 +107,6 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
 }
 
 void PhysicsRegistry::Add(Collider& collider) {
-    ++m_layout;
     if (collider.m_registration.world) return;
     const std::uint32_t slot = TakeSlot(m_colliders, m_freeColliders);
     ColliderRecord& record = *m_colliders[slot];
@@ -115,16 +117,18 @@ void PhysicsRegistry::Add(Collider& collider) {
     record.body = -1;
     record.object = {};
     record.shapeReported = false;
+    record.dirty = false;
     collider.m_registration.Set(m_world, slot, record.generation);
     ++m_colliderCount;
+    MarkDirty(record);
 }
 
 void PhysicsRegistry::Remove(Collider& collider) {
-    ++m_layout;
     ColliderRecord* record = Find(collider);
     if (!record) return;
     if (record->placed) Detach(*record);
     record->component = nullptr;
+    record->dirty = false; // a stale entry in the dirty list is skipped
     ++record->generation;
     m_freeColliders.push_back(record->slot);
     collider.m_registration.Clear();
@@ -195,11 +199,75 @@ bool PhysicsRegistry::IsDynamic(const ColliderRecord& record) const {
 
 // Into Bullet, before a step.
 
+void PhysicsRegistry::MarkDirty(ColliderRecord& record) {
+    if (record.dirty) return;
+    record.dirty = true;
+    m_dirty.push_back(record.slot);
+}
+
+void PhysicsRegistry::MarkSubtreeDirty(const Transform& transform) {
+    for (const auto& component : transform.GetGameObject().Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get()))
+            if (ColliderRecord* record = Find(*collider)) MarkDirty(*record);
+    for (const Transform* child : transform.Children())
+        MarkSubtreeDirty(*child);
+}
+
+bool PhysicsRegistry::MarkMovedStatics(Transform& transform) {
+    bool watched = false;
+    for (const auto& component : transform.GetGameObject().Components())
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get()))
+            if (ColliderRecord* record = Find(*collider); record && record->body < 0) {
+                MarkDirty(*record);
+                watched = true;
+            }
+    for (Transform* child : transform.Children())
+        if (child->IsWatched() && MarkMovedStatics(*child)) watched = true;
+    if (!watched) transform.Unwatch();
+    return watched;
+}
+
+bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const BodyRecord& body) const {
+    const Collider& collider = *record.component;
+    const Transform* bodyTransform = &body.component->GetTransform();
+    std::uint64_t stamp = 0;
+    const Transform* t = &collider.GetTransform();
+    for (; t && t != bodyTransform; t = t->GetParent())
+        stamp = std::max(stamp, t->Stamp());
+    return !t || stamp != record.syncedStamp || collider.isTrigger != record.trigger ||
+           collider.GetShape() != record.syncedShape;
+}
+
 void PhysicsRegistry::SyncIn() {
-    for (auto& body : m_bodies)
-        if (body->component) SyncBodySettings(*body);
-    for (auto& collider : m_colliders)
-        if (collider->component) SyncCollider(*collider);
+    m_synced = 0;
+    m_scene->TakeWatchedChanges(m_moved);
+    for (const Ref<Transform>& moved : m_moved)
+        if (Transform* transform = moved.Get()) MarkMovedStatics(*transform);
+    for (std::uint32_t slot : m_unplaceable)
+        if (ColliderRecord& record = *m_colliders[slot]; record.component && !record.placed)
+            MarkDirty(record);
+    m_unplaceable.clear();
+    for (auto& body : m_bodies) {
+        if (!body->component) continue;
+        SyncBodySettings(*body);
+        const glm::vec3 scale = body->component->GetTransform().LossyScale();
+        const bool rescaled = scale != body->scale;
+        body->scale = scale;
+        for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
+            for (std::uint32_t slot : *riding)
+                if (ColliderRecord& record = *m_colliders[slot]; rescaled || RidingChanged(record, *body))
+                    MarkDirty(record);
+    }
+    // In slot order, as registration made them: bodies' shapes list their children the same way.
+    std::sort(m_dirty.begin(), m_dirty.end());
+    for (std::uint32_t slot : m_dirty) {
+        ColliderRecord& record = *m_colliders[slot];
+        if (!record.dirty || !record.component) continue;
+        record.dirty = false;
+        SyncCollider(record);
+        ++m_synced;
+    }
+    m_dirty.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
         if (body->rebuild) RebuildBody(*body);
@@ -252,12 +320,6 @@ void PhysicsRegistry::SyncBodySettings(BodyRecord& body) {
 void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     const Collider& collider = *record.component;
     const ColliderShape shape = collider.GetShape();
-    const std::uint64_t stamp = collider.GetTransform().ChainStamp();
-    if (record.placed && stamp == record.syncedStamp && m_layout == record.syncedLayout &&
-        shape == record.syncedShape && collider.isTrigger == record.trigger)
-        return;
-    record.syncedStamp = stamp;
-    record.syncedLayout = m_layout;
     record.syncedShape = shape;
     const bool valid = IsFinite(shape.center) && IsFinite(shape.size) && shape.size.x > 0.0f &&
                        shape.size.y > 0.0f && shape.size.z > 0.0f;
@@ -267,11 +329,22 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
             m_log->Error(std::string(collider.TypeName()) + " on " + collider.GetGameObject().Path() +
                          ": size must be positive and finite; the collider is left out");
         record.shapeReported = true;
+        m_unplaceable.push_back(record.slot);
         return;
     }
     record.shapeReported = false;
     const std::int32_t body = NearestBodySlot(collider);
     const glm::vec3 halfExtents = 0.5f * shape.size * glm::abs(collider.GetTransform().LossyScale());
+    if (body >= 0) {
+        // What RidingChanged compares against from the next step on.
+        const Transform* bodyTransform = &m_bodies[static_cast<std::size_t>(body)]->component->GetTransform();
+        record.syncedStamp = 0;
+        for (const Transform* t = &collider.GetTransform(); t != bodyTransform; t = t->GetParent())
+            record.syncedStamp = std::max(record.syncedStamp, t->Stamp());
+    } else {
+        // Static: its transform tells when to look again.
+        collider.GetTransform().Watch();
+    }
     if (!record.placed || body != record.body || collider.isTrigger != record.trigger ||
         halfExtents != record.halfExtents) {
         if (record.placed) Detach(record);

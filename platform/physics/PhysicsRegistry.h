@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/Pose.h"
+#include "platform/Ref.h"
 #include "platform/bullet/BulletWorld.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/PhysicsCallbacks.h"
-#include "platform/physics/Collider.h"
-#include "platform/Pose.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,11 +19,19 @@ class Collider;
 class Logger;
 class PhysicsWorld;
 class Rigidbody;
+class Scene;
+class Transform;
 
 /// The bodies and colliders of one world and their Bullet objects: who is registered, which
 /// body each collider rides on, and the sync of fields and transforms into Bullet before a step
 /// and of dynamic bodies back out after it. Records live in slots that are reused; a slot's
 /// generation tells a stale key from a live one.
+///
+/// A step costs what moves: bodies are visited every step, and so are the colliders riding them
+/// (cheaply, for changes below the body). A static collider is read again only when it is new, its
+/// transform or one above it changed (the registry watches them, `Transform::Watch`), or a body
+/// joined or left above it; a still one costs nothing. A static collider's fields written while
+/// its transform stays put are taken up when it is re-enabled.
 class PhysicsRegistry {
 public:
     struct BodyRecord {
@@ -36,6 +45,7 @@ public:
         std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
         bool rebuild = true;
         bool massReported = false;
+        glm::vec3 scale{1.0f};          ///< lossy scale as last seen; a change resizes its colliders
         Pose objectPose;                ///< the transform as written after a step or read before it
         glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
     };
@@ -52,15 +62,16 @@ public:
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
         bool shapeReported = false;
-        // What the last sync saw; unchanged, the collider is skipped (most are still scenery).
-        std::uint64_t syncedStamp = ~0ull;
-        std::uint64_t syncedLayout = ~0ull;
+        bool dirty = false; ///< in the list to sync at the next step
+        // What the last sync saw of a collider riding a body: the newest stamp of the transforms
+        // between it and the body, and its fields.
+        std::uint64_t syncedStamp = 0;
         ColliderShape syncedShape;
 
         OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
     };
 
-    PhysicsRegistry(PhysicsWorld& world, BulletWorld& bullet, Logger& log);
+    PhysicsRegistry(PhysicsWorld& world, Scene& scene, BulletWorld& bullet, Logger& log);
     PhysicsRegistry(const PhysicsRegistry&) = delete;
     PhysicsRegistry& operator=(const PhysicsRegistry&) = delete;
     ~PhysicsRegistry();
@@ -88,9 +99,16 @@ public:
 
     std::size_t BodyCount() const { return m_bodyCount; }
     std::size_t ColliderCount() const { return m_colliderCount; }
+    /// Colliders read again and placed in Bullet by the last sync: new, changed or moved ones.
+    std::size_t SyncedColliderCount() const { return m_synced; }
 
 private:
-    std::uint64_t m_layout = 0; ///< grows when a body or collider joins or leaves
+    void MarkDirty(ColliderRecord& record);
+    void MarkSubtreeDirty(const Transform& transform);
+    /// Marks the static colliders at or below a watched transform that changed; false when there
+    /// are none left there, and the transform stops being watched.
+    bool MarkMovedStatics(Transform& transform);
+    bool RidingChanged(const ColliderRecord& record, const BodyRecord& body) const;
     std::int32_t NearestBodySlot(const Collider& collider) const;
     void SyncBodySettings(BodyRecord& body);
     void SyncCollider(ColliderRecord& record);
@@ -102,15 +120,20 @@ private:
     static Pose BodyFrame(const BodyRecord& body);
 
     PhysicsWorld* m_world;
+    Scene* m_scene;
     BulletWorld* m_bullet;
     Logger* m_log;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
     std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
     std::vector<std::uint32_t> m_freeBodies;
     std::vector<std::uint32_t> m_freeColliders;
+    std::vector<std::uint32_t> m_dirty;       ///< collider slots to sync at the next step
+    std::vector<std::uint32_t> m_unplaceable; ///< left out for a bad shape: read every step until fixed
+    std::vector<Ref<Transform>> m_moved;      ///< scratch: watched transforms that changed
     std::uint32_t m_nextSerial = 1;
     std::size_t m_bodyCount = 0;
     std::size_t m_colliderCount = 0;
+    std::size_t m_synced = 0;
 };
 
 } // namespace citybus

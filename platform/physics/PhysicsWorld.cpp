@@ -34,7 +34,7 @@ struct PhysicsWorld::StepScratch {
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : m_bullet(std::make_unique<BulletWorld>(glm::vec3(0.0f, kGravity, 0.0f))),
-      m_registry(std::make_unique<PhysicsRegistry>(*this, *m_bullet, scene.GetApp().GetLog())),
+      m_registry(std::make_unique<PhysicsRegistry>(*this, scene, *m_bullet, scene.GetApp().GetLog())),
       m_scratch(std::make_unique<StepScratch>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -100,8 +100,11 @@ void PhysicsWorld::AddForce(Rigidbody& rigidbody, const glm::vec3& force) {
         m_bullet->ApplyCentralForce(body->object, force);
 }
 
+void PhysicsWorld::SetSceneryCells(const glm::vec2& origin, float size) { m_bullet->SetCells(origin, size); }
+
 std::size_t PhysicsWorld::BodyCount() const { return m_registry->BodyCount(); }
 std::size_t PhysicsWorld::ColliderCount() const { return m_registry->ColliderCount(); }
+std::size_t PhysicsWorld::SyncedColliderCount() const { return m_registry->SyncedColliderCount(); }
 
 // Queries, wheels and listeners.
 

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/RaycastWheel.h"
 #include "platform/Ref.h"
 #include "platform/SceneSystem.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/RaycastHit.h"
-#include "platform/RaycastWheel.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <span>
@@ -75,8 +76,16 @@ public:
     void AddStepListener(Component& owner, std::function<void(float)> onStep);
     void RemoveStepListeners(const Component& owner);
 
+    /// Still solid scenery is merged into one Bullet object per square cell of the ground plane, with
+    /// corners at `origin` + multiples of `size` m (X, Z); cells along streets keep cars from
+    /// touching a block's object until they leave the road. Cells of 200 m from (0, 0) by default.
+    void SetSceneryCells(const glm::vec2& origin, float size);
+
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
+    /// Colliders read again and placed by the last step's sync: those that joined, changed or moved
+    /// (relative to their body, for colliders riding one). Still scenery never counts.
+    std::size_t SyncedColliderCount() const;
 
 private:
     friend class Collider;

@@ -35,7 +35,18 @@ SdlAudioOptions Checked(SdlAudioOptions options, Logger& log) {
 
 SdlAudioBackend::SdlAudioBackend(Logger& log, SdlAudioOptions options)
     : m_log(&log), m_options(Checked(options, log)), m_fallback(log) {
-    m_mixer = std::make_unique<AudioMixer>(m_options.sampleRate);
+    if (m_options.prepareInBackground) {
+        m_preparing = std::thread([this] {
+            m_preparedBank = std::make_shared<const AudioClipBank>(m_options.sampleRate);
+            m_prepared.store(true, std::memory_order_release);
+        });
+        return;
+    }
+    Start(std::make_shared<const AudioClipBank>(m_options.sampleRate));
+}
+
+void SdlAudioBackend::Start(std::shared_ptr<const AudioClipBank> bank) {
+    m_mix.emplace(*m_log, std::move(bank));
     if (!OpenDevice()) {
         // Without audio hardware SDL picks ALSA, fails, and does not try further by itself.
         m_log->Warning("audio: no device (" + m_error + "); using SDL's dummy driver");
@@ -51,7 +62,10 @@ SdlAudioBackend::SdlAudioBackend(Logger& log, SdlAudioOptions options)
     SDL_PauseAudioDevice(m_device, 0);
 }
 
-SdlAudioBackend::~SdlAudioBackend() { CloseDevice(); }
+SdlAudioBackend::~SdlAudioBackend() {
+    if (m_preparing.joinable()) m_preparing.join();
+    CloseDevice();
+}
 
 bool SdlAudioBackend::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -89,54 +103,18 @@ void SdlAudioBackend::CloseDevice() {
 void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
     auto* backend = static_cast<SdlAudioBackend*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * kChannels);
-    backend->m_mixer->Mix(reinterpret_cast<float*>(stream), frames, kChannels);
+    backend->m_mix->Mixer().Mix(reinterpret_cast<float*>(stream), frames, kChannels);
 }
 
 void SdlAudioBackend::Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) {
-    if (m_device == 0) {
+    if (m_preparing.joinable() && m_prepared.load(std::memory_order_acquire)) {
+        m_preparing.join();
+        Start(std::move(m_preparedBank));
+    }
+    if (m_device == 0)
         m_fallback.Sync(sources, frame);
-        return;
-    }
-    const float master = std::clamp(frame.masterVolume, 0.0f, 1.0f);
-    std::vector<Voice> next;
-    next.reserve(sources.size());
-    SDL_LockAudioDevice(m_device);
-    for (AudioSource* source : sources) {
-        auto known = std::find_if(m_voices.begin(), m_voices.end(),
-                                  [source](const Voice& v) { return v.source.Get() == source; });
-        const bool fresh = known == m_voices.end();
-        Voice voice =
-            fresh ? Voice{source, source->clip, source->StartCount(), -1, false} : std::move(*known);
-        if (!fresh) m_voices.erase(known);
-        const AudioClipInfo* clip = LookUpClip(*source, *m_log);
-        if (fresh || voice.clip != source->clip) {
-            if (voice.id >= 0) m_mixer->RemoveVoice(voice.id);
-            voice = Voice{source, source->clip, source->StartCount(),
-                          clip ? m_mixer->AddVoice(clip->name) : -1, false};
-        } else if (voice.startCount != source->StartCount()) {
-            voice.startCount = source->StartCount();
-            voice.reportedEnd = false;
-            m_mixer->Restart(voice.id);
-        }
-        if (voice.id >= 0) {
-            VoiceControl control;
-            control.gain = source->mute ? 0.0f : std::clamp(source->volume, 0.0f, 1.0f) * master;
-            control.pitch = source->pitch;
-            control.loop = source->loop;
-            control.advancing = IsAdvancing(*source, frame.globalPause);
-            m_mixer->SetControl(voice.id, control);
-            if (!voice.reportedEnd && m_mixer->IsFinished(voice.id)) {
-                voice.reportedEnd = true;
-                if (source->IsPlaying()) source->FinishedByBackend();
-            }
-        }
-        next.push_back(std::move(voice));
-    }
-    // Sources no longer listed (inactive or destroyed objects) stop.
-    for (const Voice& gone : m_voices)
-        if (gone.id >= 0) m_mixer->RemoveVoice(gone.id);
-    m_voices = std::move(next);
-    SDL_UnlockAudioDevice(m_device);
+    else
+        m_mix->Sync(sources, frame);
 }
 
 } // namespace citybus

@@ -2,11 +2,15 @@
 
 #include "platform/Ref.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MixerAudioBackend.h"
 #include "platform/null/NullAudioBackend.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace citybus {
@@ -17,9 +21,14 @@ class Logger;
 struct SdlAudioOptions {
     int sampleRate = 48000;  ///< Hz
     int bufferFrames = 1024; ///< frames per device callback; about 21 ms at 48 kHz
+    /// Generate the clips on a worker thread and open the device at the first Sync after they
+    /// are ready, so the game's frames never wait for them; until then sources keep their state
+    /// as with the null backend.
+    bool prepareInBackground = false;
 };
 
-/// Plays the generated clips through an SDL audio device (stereo float, callback mixing). When
+/// Plays the generated clips through an SDL audio device (stereo float, callback mixing; the game
+/// thread only posts commands to the mixer, the callback never waits on it). When
 /// no device opens it falls back to SDL's "dummy" driver, and when even that fails it keeps the
 /// sources' state like the null backend, so one-shot clips still end.
 class SdlAudioBackend : public AudioBackend {
@@ -36,25 +45,21 @@ public:
     void Sync(const std::vector<AudioSource*>& sources, const AudioFrame& frame) override;
 
 private:
-    struct Voice {
-        Ref<AudioSource> source;
-        std::string clip;
-        unsigned startCount;
-        int id; // the mixer's voice; -1 for a clip that does not exist
-        bool reportedEnd;
-    };
+    void Start(std::shared_ptr<const AudioClipBank> bank);
     bool OpenDevice();
     void CloseDevice();
     static void Callback(void* self, std::uint8_t* stream, int bytes);
 
     Logger* m_log;
     SdlAudioOptions m_options;
-    std::unique_ptr<AudioMixer> m_mixer;
+    std::optional<MixerAudioBackend> m_mix; // its mixer runs in the device callback, fed without a lock
+    std::thread m_preparing;
+    std::atomic<bool> m_prepared{false};
+    std::shared_ptr<const AudioClipBank> m_preparedBank; // written by the worker before m_prepared
     std::uint32_t m_device = 0;
     bool m_subsystem = false;
     std::string m_driver;
     std::string m_error; // SDL's message from the last failed open
-    std::vector<Voice> m_voices;
     NullAudioBackend m_fallback;
 };
 

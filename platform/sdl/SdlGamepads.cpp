@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlGamepads.h"
 
+#include "platform/Logger.h"
+
 #include "platform/AccelerometerTilt.h"
 #include "platform/Input.h"
 
@@ -10,7 +12,8 @@ namespace citybus {
 
 namespace {
 
-constexpr float kDeadZone = 0.12f; ///< of full stick travel; worn sticks rest off centre
+/// Of full stick travel: past it the stick moves the menu focus.
+constexpr float kMenuStickThreshold = 0.5f;
 
 struct AxisMap {
     SDL_GameControllerAxis sdl;
@@ -45,11 +48,24 @@ constexpr ButtonMap kButtons[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight},
 };
 
-float AxisValue(Sint16 raw, float sign) {
+float AxisValue(Sint16 raw, float sign, float deadZone) {
     const float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f) * sign;
-    if (std::abs(value) < kDeadZone) return 0.0f;
+    if (std::abs(value) < deadZone) return 0.0f;
     // Rescale so the output still starts at 0 just outside the dead zone.
-    return std::copysign((std::abs(value) - kDeadZone) / (1.0f - kDeadZone), value);
+    return std::copysign((std::abs(value) - deadZone) / (1.0f - deadZone), value);
+}
+
+/// The menu command a pad button moves with, or Count.
+MenuCommand MenuCommandOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return MenuCommand::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return MenuCommand::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return MenuCommand::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return MenuCommand::Right;
+    case SDL_CONTROLLER_BUTTON_A: return MenuCommand::Confirm;
+    case SDL_CONTROLLER_BUTTON_B: return MenuCommand::Back;
+    default: return MenuCommand::Count;
+    }
 }
 
 } // namespace
@@ -60,10 +76,22 @@ SdlGamepads::~SdlGamepads() {
     if (m_enabled) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-void SdlGamepads::Enable() {
+void SdlGamepads::Enable(const std::vector<std::string>& mappingFiles, Logger& log) {
     if (m_enabled) return;
-    // Controllers already plugged in arrive as "added" events, like later ones.
+    // Controllers already plugged in arrive as "added" events, like later ones. SDL reads
+    // SDL_GAMECONTROLLERCONFIG itself here.
     m_enabled = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!m_enabled) return;
+    for (const std::string& file : mappingFiles) {
+        SDL_RWops* probe = SDL_RWFromFile(file.c_str(), "rb");
+        if (!probe) continue; // a missing file is the usual case, not an error
+        SDL_RWclose(probe);
+        const int added = SDL_GameControllerAddMappingsFromFile(file.c_str());
+        if (added < 0)
+            log.Warning("gamepad: cannot read mappings from " + file + " (" + SDL_GetError() + ")");
+        else
+            log.Info("gamepad: " + std::to_string(added) + " mappings from " + file);
+    }
 }
 
 void SdlGamepads::Release() {
@@ -71,6 +99,8 @@ void SdlGamepads::Release() {
         m_input->SetAxis(map.axis, 0.0f);
     for (const ButtonMap& map : kButtons)
         m_input->SetGamepadButton(map.button, false);
+    for (int command = 0; command < static_cast<int>(MenuCommand::Count); ++command)
+        m_input->SetMenuCommand(static_cast<MenuCommand>(command), false);
     m_tilt.reset();
 }
 
@@ -103,13 +133,21 @@ bool SdlGamepads::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERAXISMOTION:
         for (const AxisMap& map : kAxes)
             if (map.sdl == event.caxis.axis) {
-                const float value = AxisValue(event.caxis.value, map.sign);
+                const float value = AxisValue(event.caxis.value, map.sign, m_input->GetStickDeadZone());
                 // The pad someone touches becomes the one Input shows.
                 if (value != 0.0f && event.caxis.which != m_active) {
                     Release();
                     m_active = event.caxis.which;
                 }
-                if (event.caxis.which == m_active) m_input->SetAxis(map.axis, value);
+                if (event.caxis.which != m_active) continue;
+                m_input->SetAxis(map.axis, value);
+                if (map.axis == GamepadAxis::LeftX) {
+                    m_input->SetMenuCommand(MenuCommand::Left, value < -kMenuStickThreshold);
+                    m_input->SetMenuCommand(MenuCommand::Right, value > kMenuStickThreshold);
+                } else if (map.axis == GamepadAxis::LeftY) {
+                    m_input->SetMenuCommand(MenuCommand::Down, value < -kMenuStickThreshold);
+                    m_input->SetMenuCommand(MenuCommand::Up, value > kMenuStickThreshold);
+                }
             }
         return true;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -122,6 +160,8 @@ bool SdlGamepads::Handle(const SDL_Event& event) {
         if (event.cbutton.which != m_active) return true;
         for (const ButtonMap& map : kButtons)
             if (map.sdl == event.cbutton.button) m_input->SetGamepadButton(map.button, down);
+        if (const MenuCommand command = MenuCommandOf(event.cbutton.button); command != MenuCommand::Count)
+            m_input->SetMenuCommand(command, down);
         // The pad's Back button is the game's back key, like Escape.
         if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) m_input->PressBackKey();
         return true;

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace citybus {
 
 class Input;
+class Logger;
 
 /// The connected game controllers, opened and closed as they come and go. Input shows the one
 /// used last; when it goes, its sticks and buttons read as released. Pads with an accelerometer
@@ -18,7 +20,9 @@ public:
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
 
-    void Enable();
+    /// Starts the controller subsystem, then adds the mappings of each file that exists (SDL's
+    /// gamecontrollerdb.txt format).
+    void Enable(const std::vector<std::string>& mappingFiles, Logger& log);
     /// Takes controller events; true when the event was one.
     bool Handle(const SDL_Event& event);
     /// The pad in use's tilt; unset when it has no accelerometer or has not reported yet.

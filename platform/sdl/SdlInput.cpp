@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlInput.h"
 
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlSensors.h"
 #include "platform/sdl/SdlWindow.h"
@@ -13,24 +14,18 @@ namespace citybus {
 
 namespace {
 
-struct KeyBinding {
-    SDL_Scancode scancode; ///< a place on the keyboard, whatever the layout prints on it
-    Key key;
-};
-constexpr std::array<KeyBinding, 12> kBindings{{
-    {SDL_SCANCODE_UP, Key::Up},
-    {SDL_SCANCODE_W, Key::Up},
-    {SDL_SCANCODE_DOWN, Key::Down},
-    {SDL_SCANCODE_S, Key::Down},
-    {SDL_SCANCODE_LEFT, Key::Left},
-    {SDL_SCANCODE_A, Key::Left},
-    {SDL_SCANCODE_RIGHT, Key::Right},
-    {SDL_SCANCODE_D, Key::Right},
-    {SDL_SCANCODE_SPACE, Key::Brake},
-    {SDL_SCANCODE_H, Key::Horn},
-    {SDL_SCANCODE_C, Key::Camera},
-    {SDL_SCANCODE_R, Key::Reset},
-}};
+/// The menu command a key gives, whatever the driving bindings: arrows and Enter.
+MenuCommand MenuCommandOf(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_UP: return MenuCommand::Up;
+    case SDL_SCANCODE_DOWN: return MenuCommand::Down;
+    case SDL_SCANCODE_LEFT: return MenuCommand::Left;
+    case SDL_SCANCODE_RIGHT: return MenuCommand::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return MenuCommand::Confirm;
+    default: return MenuCommand::Count;
+    }
+}
 
 } // namespace
 
@@ -47,7 +42,10 @@ struct SdlInput::Impl {
     const SdlWindow* window;
     SdlGamepads gamepads;
     SdlSensors sensors;
-    std::array<bool, kBindings.size()> held{};
+    void RefreshKeys();
+
+    KeyBindings bindings = KeyBindings::Defaults();
+    std::array<bool, SDL_NUM_SCANCODES> held{}; ///< by scancode
     std::array<SDL_FingerID, Input::kMaxPointers> fingers{};
     std::array<bool, Input::kMaxPointers> fingerDown{};
 };
@@ -55,8 +53,8 @@ struct SdlInput::Impl {
 SdlInput::SdlInput(Input& input, const SdlWindow& window) : m_impl(std::make_unique<Impl>(input, window)) {}
 SdlInput::~SdlInput() = default;
 
-void SdlInput::EnableGamepads() {
-    m_impl->gamepads.Enable();
+void SdlInput::EnableGamepads(const std::vector<std::string>& mappingFiles, Logger& log) {
+    m_impl->gamepads.Enable(mappingFiles, log);
     m_impl->sensors.Enable();
 }
 
@@ -83,20 +81,30 @@ std::size_t SdlInput::Impl::FingerSlot(SDL_FingerID finger, bool take) {
     return 0;
 }
 
+void SdlInput::Impl::RefreshKeys() {
+    // A key bound twice over (W and Up) stays held until both are up.
+    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+        const Key action = static_cast<Key>(k);
+        bool any = false;
+        for (int slot = 0; slot < KeyBindings::kSlots; ++slot) {
+            const KeyCode code = bindings.Get(action, slot);
+            any = any || (code > 0 && code < SDL_NUM_SCANCODES && held[static_cast<std::size_t>(code)]);
+        }
+        input->SetKey(action, any);
+    }
+}
+
 void SdlInput::Impl::OnKey(const SDL_KeyboardEvent& event, WindowEvents& events) {
     const bool down = event.type == SDL_KEYDOWN;
     events.activity = true;
-    for (std::size_t i = 0; i < kBindings.size(); ++i)
-        if (kBindings[i].scancode == event.keysym.scancode) held[i] = down;
-    // A key pressed twice over (W and Up) stays held until both are up.
-    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
-        bool any = false;
-        for (std::size_t i = 0; i < kBindings.size(); ++i)
-            any = any || (held[i] && kBindings[i].key == static_cast<Key>(k));
-        input->SetKey(static_cast<Key>(k), any);
-    }
+    const SDL_Scancode scancode = event.keysym.scancode;
+    if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) held[scancode] = down;
+    RefreshKeys();
+    if (const MenuCommand command = MenuCommandOf(scancode); command != MenuCommand::Count)
+        input->SetMenuCommand(command, down);
     if (!down || event.repeat) return;
-    switch (event.keysym.scancode) {
+    input->PressPhysicalKey(static_cast<int>(scancode));
+    switch (scancode) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK: input->PressBackKey(); break;
     case SDL_SCANCODE_F11: events.toggleFullscreen = true; break;
@@ -107,8 +115,15 @@ void SdlInput::Impl::OnKey(const SDL_KeyboardEvent& event, WindowEvents& events)
 
 void SdlInput::Impl::ReleaseKeys() {
     held.fill(false);
-    for (const KeyBinding& binding : kBindings)
-        input->SetKey(binding.key, false);
+    RefreshKeys();
+    for (int command = 0; command < static_cast<int>(MenuCommand::Count); ++command)
+        input->SetMenuCommand(static_cast<MenuCommand>(command), false);
+}
+
+void SdlInput::SetBindings(const KeyBindings& bindings) {
+    if (bindings == m_impl->bindings) return;
+    m_impl->bindings = bindings;
+    m_impl->RefreshKeys();
 }
 
 WindowEvents SdlInput::Poll() {
@@ -253,6 +268,18 @@ int SdlInput::PlugVirtualGamepad() {
     const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
     return index < 0 ? -1 : SDL_JoystickGetDeviceInstanceID(index);
+}
+
+bool SdlInput::PushGamepadButton(int pad, std::string_view buttonName, bool down) {
+    const SDL_GameControllerButton button =
+        SDL_GameControllerGetButtonFromString(std::string(buttonName).c_str());
+    if (button == SDL_CONTROLLER_BUTTON_INVALID) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    event.cbutton.which = pad;
+    event.cbutton.button = static_cast<Uint8>(button);
+    event.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return SDL_PushEvent(&event) == 1;
 }
 
 void SdlInput::UnplugVirtualGamepad(int pad) {

@@ -5,12 +5,15 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace citybus {
 
 class Input;
+class KeyBindings;
+class Logger;
 class SdlWindow;
 
 /// A mouse or finger event in back-buffer pixels, origin upper left, for the widget layer.
@@ -32,8 +35,9 @@ struct WindowEvents {
     std::vector<PointerEvent> pointers;
 };
 
-/// Reads SDL's event queue into Input: keys by what they do (arrows and WASD drive, Space
-/// brakes, H horn, C camera, R reset; Escape and Android's back are the back key), game controllers with
+/// Reads SDL's event queue into Input: keys by what they do (the bindings: by default arrows and
+/// WASD drive, Space brakes, H horn, C camera, R reset; Escape and Android's back are the back key; arrows
+/// and Enter also move through menus), game controllers with
 /// hot-plug, the tilt of an accelerometer (the pad in use's, else the device's), and pointer
 /// events for the widget layer. Losing focus lets go of every key.
 class SdlInput {
@@ -46,8 +50,10 @@ public:
     /// Drains the queue.
     WindowEvents Poll();
     /// Starts the game controller and sensor subsystems; left until after the first frame, as they
-    /// scan devices.
-    void EnableGamepads();
+    /// scan devices. Mappings are added from each of `mappingFiles` that exists.
+    void EnableGamepads(const std::vector<std::string>& mappingFiles, Logger& log);
+    /// Which keys do what from now on (keys held stay held if still bound).
+    void SetBindings(const KeyBindings& bindings);
 
     /// Queues a real SDL mouse press and release at a back-buffer pixel (tests, demos).
     void PushClick(const glm::vec2& windowPoint);
@@ -60,6 +66,9 @@ public:
     /// when SDL cannot make one. Its arrival and removal reach Poll like a real pad's.
     int PlugVirtualGamepad();
     void UnplugVirtualGamepad(int pad);
+    /// Queues a controller button event from the pad with joystick id `pad`, by SDL's button name
+    /// ("a", "b", "dpup", …); false when the name is unknown.
+    bool PushGamepadButton(int pad, std::string_view buttonName, bool down);
 
 private:
     struct Impl;

@@ -19,13 +19,32 @@ struct SdlWindow::Impl {
     }
 };
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, Logger& log) {
+namespace {
+
+bool AskedForByName(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
+} // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, Logger& log, Failure* failure) {
+    Failure ignored = Failure::None;
+    Failure& why = failure ? *failure : ignored;
+    why = Failure::None;
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log.Error(std::string("window: no video device (") + SDL_GetError() + ")");
+        why = Failure::NoDisplay;
         return nullptr;
     }
     impl->subsystem = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && SDL_strcasecmp(driver, "offscreen") == 0 && !AskedForByName("offscreen")) {
+        log.Error("window: no display (SDL fell back to its offscreen driver)");
+        why = Failure::NoDisplay;
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -39,11 +58,31 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowSettings& settings, Lo
                                     settings.width, settings.height, flags);
     if (!impl->window) {
         log.Error(std::string("window: cannot create it (") + SDL_GetError() + ")");
+        why = Failure::NoWindow;
         return nullptr;
+    }
+    if (settings.iconSize > 0 &&
+        settings.iconPixels.size() == static_cast<std::size_t>(settings.iconSize * settings.iconSize * 4)) {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(settings.iconPixels.data()), settings.iconSize, settings.iconSize, 32,
+            settings.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+        if (icon) {
+            SDL_SetWindowIcon(impl->window, icon);
+            SDL_FreeSurface(icon);
+        }
     }
     impl->context = SDL_GL_CreateContext(impl->window);
     if (!impl->context) {
-        log.Error(std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+        const std::string reason = SDL_GetError();
+        log.Error("window: no OpenGL 3.3 core context (" + reason + ")");
+        why = Failure::NoOpenGl;
+        const std::string message = "citybus needs OpenGL 3.3 or newer, and this computer's graphics driver "
+                                    "does not offer it.\n\nUpdating the graphics driver may help.\n\n(" +
+                                    reason + ")";
+        // Blocks until the player closes it; fails at once where no box can be shown.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "citybus cannot start", message.c_str(),
+                                     impl->window) != 0)
+            log.Info(std::string("window: no message box (") + SDL_GetError() + ")");
         return nullptr;
     }
     SDL_GL_MakeCurrent(impl->window, impl->context);
@@ -80,6 +119,12 @@ std::string SdlWindow::Driver() const {
 }
 
 bool SdlWindow::HasVsync() const { return m_impl->vsync; }
+
+bool SdlWindow::SetVsync(bool vsync) {
+    const bool set = SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+    m_impl->vsync = vsync && set;
+    return set;
+}
 
 void SdlWindow::Present() { SDL_GL_SwapWindow(m_impl->window); }
 

@@ -116,6 +116,11 @@ void SplineMover::FixedUpdate() {
     Place();
 }
 
+void SplineMover::Back(float metres) {
+    const float travel = speed * m_direction >= 0.0f ? 1.0f : -1.0f;
+    SetDistance(m_distance - travel * metres);
+}
+
 void SplineMover::Advance(float metres) {
     const float target = m_distance + metres;
     if (Wraps()) {

@@ -45,12 +45,16 @@ public:
     void RebuildPath();
     float GetDistance() const { return m_distance; } ///< m along the path
     void SetDistance(float metres);
+    /// Puts the object `metres` back against its direction of travel, paused or not; an open path
+    /// ends at its first point.
+    void Back(float metres);
     float GetPathLength() const { return m_length; } ///< m
     /// The point `metres` along the path; wraps on closed paths, clamps on open ones.
     glm::vec3 PointAt(float metres) const;
 
     const InvokeTable& Invokables() const override;
     void RemapReferences(const ReferenceMap& map) override;
+    unsigned FramePhases() const override { return kFixedUpdatePhase; }
     void Start() override;
     void FixedUpdate() override;
 

@@ -180,8 +180,14 @@ TEST_F(HeadlessRun, TerminateOrHangUpMidAutoplayQuitsThroughTheSummaryAndSaves) 
     }
 }
 
-TEST_F(HeadlessRun, UnknownFlagPrintsUsageAndFails) {
+TEST_F(HeadlessRun, ABadFlagPrintsOneLineAndFails) {
     EXPECT_EQ(RunCitybus("--no-such-flag"), 2);
+    const std::string out = (dir / "out.txt").string();
+    std::system((std::string(CITYBUS_EXE) + " --size=100x100 >" + out + " 2>&1").c_str());
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text,
+              "citybus: --size 100x100 is out of range: from 320x240 to 16384x16384; try citybus --help\n");
     EXPECT_EQ(RunCitybus("--help"), 0);
     EXPECT_EQ(RunCitybus("--version"), 0);
 }

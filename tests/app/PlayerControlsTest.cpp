@@ -1,10 +1,14 @@
 #include "app/PlayerControls.h"
+#include "app/SettingsApplier.h"
 #include "bus/BusRecovery.h"
 #include "bus/PlayerController.h"
 #include "hud/MobileControl.h"
+#include "menu/MenuNavigator.h"
 #include "platform/Application.h"
+#include "platform/KeyBindings.h"
 #include "platform/Scene.h"
 #include "platform/Transform.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/CameraView.h"
@@ -12,9 +16,11 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "play/GameManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/ScenePaths.h"
 #include "scenes/WorldBuilder.h"
+#include "state/GameSettings.h"
 #include "state/PrefKeys.h"
 #include <glm/geometric.hpp>
 
@@ -432,6 +438,68 @@ TEST(SteeringSchemeMarks, TheStoredSchemeIsMarkedWhenTheDrivingSceneStarts) {
                 << marks[static_cast<std::size_t>(i)]->GetName() << " with scheme " << stored << " stored";
         app.CloseScene();
     }
+}
+
+// The settings screen's steering sensitivity scales the keys and the stick alike; the dead zone
+// and the bindings reach the engine through the same per-frame hand-over.
+TEST_F(PlayerControlsTest, SteeringSensitivityScalesTheSteer) {
+    struct Row {
+        int sensitivity; ///< percent
+        float stick;
+        float steer;
+    };
+    // The keys' steer builds up over time and is scaled the same way, as part of the sum.
+    const Row rows[] = {
+        {100, 0.4f, 0.4f}, {50, 0.4f, 0.2f}, {200, 0.4f, 0.8f}, {200, 0.8f, 1.0f}, // never past full lock
+    };
+    Input& input = app.GetInput();
+    input.SetGamepadConnected(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sensitivity);
+        app.Slot<GameSettings>().steeringSensitivity = row.sensitivity;
+        input.SetAxis(GamepadAxis::LeftX, row.stick);
+        ApplyPlayerControls(app);
+        EXPECT_NEAR(vehicle->input.steer, row.steer, 1e-5f);
+    }
+    input.SetAxis(GamepadAxis::LeftX, 0.0f);
+    input.SetGamepadConnected(false);
+}
+
+// While driving the arrows steer; a panel over the drive (here the toll booth's) takes them.
+TEST_F(PlayerControlsTest, TheArrowsMoveNoFocusWhileDrivingButDoOverAPanel) {
+    MenuNavigator* navigator = app.GetScene().FindObjectOfType<MenuNavigator>();
+    ASSERT_NE(navigator, nullptr);
+    Input& input = app.GetInput();
+    const auto tap = [&](MenuCommand command) {
+        input.SetMenuCommand(command, true);
+        app.Step(kFrame);
+        input.SetMenuCommand(command, false);
+        app.Step(kFrame);
+    };
+    tap(MenuCommand::Down);
+    tap(MenuCommand::Confirm);
+    EXPECT_FALSE(navigator->focused) << "no focus on the driving controls";
+    EXPECT_TRUE(Shown(kControls));
+    GameManager* manager = app.GetScene().FindObjectOfType<GameManager>();
+    ASSERT_TRUE(manager && manager->TollPlazaPanel);
+    manager->TollPlazaPanel->SetActive(true);
+    tap(MenuCommand::Down);
+    ASSERT_TRUE(navigator->focused);
+    EXPECT_EQ(navigator->focused->GetGameObject().Path(), "GameCanvas/TollPlaza/Pay");
+}
+
+TEST(SettingsApplier, VolumesDeadZoneAndBindingsReachTheEngine) {
+    Application app(ApplicationOptions{7, false, true});
+    GameSettings& settings = app.Slot<GameSettings>();
+    settings.musicVolume = 30;
+    settings.effectsVolume = 70;
+    settings.padDeadZone = 20;
+    ASSERT_TRUE(settings.bindings.Bind(Key::Horn, 1, keycodes::kSpace));
+    ApplySettings(app);
+    EXPECT_FLOAT_EQ(app.Slot<AudioState>().musicVolume, 0.3f);
+    EXPECT_FLOAT_EQ(app.Slot<AudioState>().effectsVolume, 0.7f);
+    EXPECT_FLOAT_EQ(app.GetInput().GetStickDeadZone(), 0.2f);
+    EXPECT_EQ(app.Slot<KeyBindings>(), settings.bindings);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ protected:
 TEST_F(SdlAudioBackendTest, PlayingSourceSoundsAndGlobalPauseOrMuteSilenceIt) {
     Open();
     AudioSource& engine = Spawn("bus").AddComponent<AudioSource>();
-    engine.clip = "engine";
+    engine.clip = "tyre-squeal"; // a steady loop
     engine.loop = true;
     Frame();
     EXPECT_TRUE(Silent(Record())) << "nothing plays yet";

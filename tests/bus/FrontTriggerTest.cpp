@@ -5,6 +5,10 @@
 #include "platform/spline/SplineMover.h"
 #include "tests/support/TestApp.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,24 +28,34 @@ protected:
 
     void SetUp() override {
         BuildEmpty();
-        GameObject& car = Spawn("Car");
+        GameObject& car = MakeCar("Car", {{0, 0, 0}, {0, 0, 500}});
+        body = car.GetComponent<Rigidbody>();
+        mover = car.GetComponent<SplineMover>();
+        sensor = car.GetComponent<FrontTrigger>();
+        wheels = car.GetComponentsInChildren<WheelRotation>();
+        Step(1);
+    }
+
+    /// A scenery car on an open path of its own, `startDistance` metres along it.
+    GameObject& MakeCar(const std::string& name, std::vector<glm::vec3> path, float startDistance = 0.0f) {
+        GameObject& car = Spawn(name);
         car.SetTag("Traffic");
-        body = &car.AddComponent<Rigidbody>();
-        body->useGravity = false;
+        car.AddComponent<Rigidbody>().useGravity = false;
         car.AddComponent<BoxCollider>().size = {2, 1.5f, 4};
-        mover = &car.AddComponent<SplineMover>();
-        mover->points = {{0, 0, 0}, {0, 0, 500}};
-        mover->endMode = SplineMover::EndMode::Stop;
-        mover->speed = kSpeed;
-        sensor = &car.AddComponent<FrontTrigger>();
+        SplineMover& carMover = car.AddComponent<SplineMover>();
+        carMover.points = std::move(path);
+        carMover.endMode = SplineMover::EndMode::Stop;
+        carMover.speed = kSpeed;
+        carMover.startDistance = startDistance;
+        car.AddComponent<FrontTrigger>();
         GameObject& volume = Spawn("Sensor", &car.GetTransform());
         volume.GetTransform().SetLocalPosition({0, 0, 4.5f});
         BoxCollider& box = volume.AddComponent<BoxCollider>();
         box.isTrigger = true;
         box.size = {2, 2, 4};
-        for (const char* name : {"WheelL", "WheelR"})
-            wheels.push_back(&Spawn(name, &car.GetTransform()).AddComponent<WheelRotation>());
-        Step(1);
+        for (const char* wheel : {"WheelL", "WheelR"})
+            Spawn(wheel, &car.GetTransform()).AddComponent<WheelRotation>();
+        return car;
     }
 
     GameObject& Blocker(const std::string& name, const std::string& tag) {
@@ -157,6 +171,116 @@ TEST_F(FrontTriggerTest, ABlockerBackWithinTheDelayKeepsTheCarStopped) {
     EXPECT_EQ(TravelOver(1.0f), 0.0f);
     EXPECT_TRUE(Stopped());
 }
+
+struct GiveWayCase {
+    const char* name;
+    float busYaw;   ///< degrees; 0 faces the way the car does
+    float busSpeed; ///< m/s along the car's heading
+    float carBacks; ///< m/s the car backs away along its path
+};
+void PrintTo(const GiveWayCase& c, std::ostream* os) { *os << c.name; }
+
+class FrontTriggerGiveWayTest : public FrontTriggerTest, public ::testing::WithParamInterface<GiveWayCase> {};
+
+TEST_P(FrontTriggerGiveWayTest, AStoppedCarBacksAwayFromABusReversingTowardsIt) {
+    const GiveWayCase c = GetParam();
+    StepFor(2.0f); // some path behind the car to back along
+    GameObject& bus = Blocker("Bus", "Player");
+    Rigidbody& busBody = *bus.GetComponent<Rigidbody>();
+    busBody.isKinematic = false;
+    busBody.useGravity = false;
+    bus.GetTransform().SetEulerAngles({0, c.busYaw, 0});
+    PutAhead(bus);
+    bus.GetTransform().SetPosition(bus.GetTransform().GetPosition() + glm::vec3(0, 0, 1.5f));
+    Step(3);
+    ASSERT_TRUE(Stopped());
+    busBody.SetVelocity({0, 0, c.busSpeed});
+    const float before = CarPosition().z;
+    StepFor(0.5f);
+    EXPECT_NEAR(CarPosition().z - before, -0.5f * c.carBacks, 0.1f);
+    EXPECT_TRUE(Stopped()) << "still waiting on the bus";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, FrontTriggerGiveWayTest,
+                         ::testing::Values(GiveWayCase{"Reversing", 0.0f, -2.0f, 2.0f},
+                                           GiveWayCase{"ReversingFast", 0.0f, -8.0f,
+                                                       FrontTrigger::kGiveWayAtMost},
+                                           GiveWayCase{"DrivingAtTheCar", 180.0f, -2.0f, 0.0f},
+                                           GiveWayCase{"DrivingAway", 0.0f, 2.0f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+/// Two cars on straight paths that cross at `kCrossing`, each `lead` metres before it, and
+/// whatever follows one of them; the cars that meet there see each other in their sensors.
+struct CrossingCase {
+    const char* name;
+    float leadA;   ///< m before the crossing, along +z
+    float leadB;   ///< m before the crossing, along the other path
+    float angle;   ///< degrees between the paths
+    bool follower; ///< a third car 10 m behind A on its path
+};
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
+
+class FrontTriggerCrossingTest : public FrontTriggerTest, public ::testing::WithParamInterface<CrossingCase> {
+protected:
+    static constexpr glm::vec3 kCrossing{100.0f, 0.0f, 100.0f};
+    static constexpr float kRun = 60.0f; ///< m of path on either side of the crossing
+};
+
+TEST_P(FrontTriggerCrossingTest, CarsMeetingAtACrossingWaitBrieflyAndAllGetThrough) {
+    const CrossingCase c = GetParam();
+    const float a = glm::radians(c.angle);
+    const glm::vec3 across(std::sin(a), 0.0f, std::cos(a));
+    struct Traffic {
+        GameObject* car;
+        glm::vec3 start;
+        glm::vec3 dir;
+        float lead;
+        float stopped = 0.0f;
+        float longest = 0.0f;
+    };
+    std::vector<Traffic> traffic;
+    auto add = [&](const char* name, const glm::vec3& dir, float lead) {
+        const glm::vec3 start = kCrossing - dir * kRun;
+        GameObject& car = MakeCar(name, {start, kCrossing + dir * kRun}, kRun - lead);
+        traffic.push_back({&car, start, dir, lead});
+    };
+    add("A", {0, 0, 1}, c.leadA);
+    add("B", across, c.leadB);
+    if (c.follower) add("C", {0, 0, 1}, c.leadA + 10.0f);
+
+    bool anyStopped = false;
+    float closest = 1e9f; // m between the centres of A and its follower
+    for (int frame = 0; frame < static_cast<int>(20.0f / kStep); ++frame) {
+        Step(1);
+        for (Traffic& t : traffic) {
+            const bool paused = t.car->GetComponent<SplineMover>()->IsPaused();
+            anyStopped = anyStopped || paused;
+            t.stopped = paused ? t.stopped + kStep : 0.0f;
+            t.longest = std::max(t.longest, t.stopped);
+        }
+        if (c.follower)
+            closest = std::min(closest, glm::distance(traffic[0].car->GetTransform().GetPosition(),
+                                                      traffic[2].car->GetTransform().GetPosition()));
+    }
+    EXPECT_TRUE(anyStopped) << "the cars met in each other's sensors";
+    for (const Traffic& t : traffic) {
+        SCOPED_TRACE(t.car->GetName());
+        EXPECT_LT(t.longest, 3.0f) << "waited for good";
+        const float along = glm::dot(t.car->GetTransform().GetPosition() - t.start, t.dir);
+        EXPECT_GT(along, kRun + 20.0f) << "through the crossing";
+    }
+    if (c.follower) {
+        EXPECT_GT(closest, 4.5f) << "the follower still stops behind";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Meetings, FrontTriggerCrossingTest,
+                         ::testing::Values(CrossingCase{"NoseToNose", 20.0f, 20.0f, 90.0f, false},
+                                           CrossingCase{"NoseToNoseWithAFollower", 20.0f, 20.0f, 90.0f, true},
+                                           CrossingCase{"AtAnAngle", 20.0f, 20.0f, 60.0f, false},
+                                           CrossingCase{"OneAStepLater", 20.0f, 20.05f, 90.0f, false},
+                                           CrossingCase{"OneClearlyFirst", 20.0f, 24.0f, 90.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace citybus::test

@@ -1,6 +1,7 @@
 #include "bus/TollPlaza.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/BarrierGraph.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/widgets/Button.h"
@@ -66,6 +67,8 @@ protected:
         TollPlaza& toll = plaza.AddComponent<TollPlaza>();
         toll.gameManager = manager;
         toll.Paytoll = pay;
+        toll.chimeSound = &Spawn("Chime", &plaza.GetTransform()).AddComponent<AudioSource>();
+        toll.barrierSound = &Spawn("BarrierSound", &plaza.GetTransform()).AddComponent<AudioSource>();
         return toll;
     }
 
@@ -139,6 +142,8 @@ TEST_P(TollPaymentTest, BusIsHeldUntilFiftyArePaid) {
     EXPECT_EQ(busBody->isKinematic, !c.pays);
     EXPECT_EQ(Lane(*plazaA).IsEnabled(), !c.pays);
     EXPECT_EQ(Barrier(*plazaA).GetCurrentStateName(), c.pays ? "Raising" : "Closed");
+    EXPECT_EQ(plazaA->chimeSound->IsPlaying(), c.pays) << "the payment chime";
+    EXPECT_EQ(plazaA->barrierSound->IsPlaying(), c.pays) << "the arm's motor";
     if (c.pays) {
         EXPECT_EQ(plazaA->currentcash, 0);
     }

@@ -1,5 +1,7 @@
 #include "app/PlayerControls.h"
 #include "app/WindowedLoop.h"
+#include "platform/ads/AdPlatform.h"
+#include "platform/ads/LocalAdNetwork.h"
 #include "platform/gl/PngWriter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdl/SdlInput.h"
@@ -48,7 +50,15 @@ float BlackShare(const RgbaImage& image) {
     return all ? static_cast<float>(black) / static_cast<float>(all) : 1.0f;
 }
 
-class WindowedPlay : public AutoplayHarness {};
+class WindowedPlay : public AutoplayHarness {
+protected:
+    void SetUp() override {
+        // Asked for by name: without a display the game refuses SDL's silent offscreen fallback.
+        // A caller's choice (the Xvfb run's x11) wins.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        AutoplayHarness::SetUp();
+    }
+};
 
 // The whole loop in a real window: each screen a person passes through is saved as a picture.
 TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
@@ -154,6 +164,70 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     frames(60 * 3);
     loop.GetInput().PushKey("Up", false);
     EXPECT_GT(glm::length(bus->GetTransform().GetPosition() - before), 5.0f);
+}
+
+// Paused while driving: the pause panel lists the controls as bound, and its SETTINGS button opens
+// the settings screen over the drive; both are saved as pictures to look at.
+TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    WindowOptions options;
+    options.vsync = false;
+    WindowedLoop loop(app, options);
+    ASSERT_TRUE(OpenWindow(loop, app));
+    Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
+    auto shown = [this](const std::string& path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    };
+    for (int frame = 0; frame < 60 * 120 && !shown("GameCanvas/Driving/Controls"); ++frame) {
+        pilot.BeforeFrame();
+        loop.RunFrame(kFrame);
+    }
+    ASSERT_TRUE(shown("GameCanvas/Driving/Controls")) << State();
+    const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR);
+    std::filesystem::create_directories(artifacts);
+    const auto picture = [&](const char* name) {
+        loop.CaptureNextFrame();
+        loop.RunFrame(kFrame);
+        ASSERT_TRUE(loop.LastCapture());
+        EXPECT_TRUE(PngWriter::Write((artifacts / name).string(), *loop.LastCapture()));
+    };
+    app.QueueButtonPress(paths::kPauseButton);
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(kFrame);
+    ASSERT_TRUE(shown("GameCanvas/Pause")) << State();
+    // The pause brings a full-screen ad; Enter closes it, as its close button would.
+    const auto fullScreenAd = [this] {
+        for (const AdOverlay& ad : AdPlatform::Of(app).Network().OnScreen())
+            if (ad.kind != AdOverlay::Kind::Banner) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 3 && !fullScreenAd(); ++i)
+        loop.RunFrame(kFrame);
+    ASSERT_TRUE(fullScreenAd());
+    ASSERT_TRUE(loop.GetInput().PushKey("Return", true));
+    loop.GetInput().PushKey("Return", false);
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(kFrame);
+    EXPECT_FALSE(fullScreenAd()) << "Enter closed the ad";
+    EXPECT_TRUE(shown("GameCanvas/Pause")) << "and pressed nothing under it";
+    GameObject* list = app.GetScene().FindByPath("GameCanvas/Pause/Controls/List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->GetComponent<Text>()->text.find("Accelerate: Up / W"), std::string::npos);
+    picture("game_pause.png");
+    app.QueueButtonPress("GameCanvas/Pause/Settings");
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(kFrame);
+    EXPECT_TRUE(shown("GameCanvas/Settings"));
+    EXPECT_FALSE(shown("GameCanvas/Pause"));
+    picture("game_settings.png");
+    // Escape leaves the settings, back to the pause panel.
+    ASSERT_TRUE(loop.GetInput().PushKey("Escape", true));
+    loop.GetInput().PushKey("Escape", false);
+    for (int i = 0; i < 3; ++i)
+        loop.RunFrame(kFrame);
+    EXPECT_TRUE(shown("GameCanvas/Pause")) << "back to the pause panel, still paused";
+    EXPECT_FALSE(shown("GameCanvas/Settings"));
 }
 
 // The intro shows the world: a camera draws the 3D view on every frame, the dip to black at the seat

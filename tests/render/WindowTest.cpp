@@ -1,6 +1,9 @@
 #include "app/WindowedLoop.h"
 #include "platform/Input.h"
+#include "platform/KeyBindings.h"
 #include "platform/sdl/SdlInput.h"
+#include "state/GameSettings.h"
+#include "state/SettingKeys.h"
 #include "tests/render/RenderFixture.h"
 #include "tests/support/Artifacts.h"
 #include "tests/support/TestApp.h"
@@ -23,7 +26,13 @@ class KeyProbe : public ComponentOf<KeyProbe> {
 public:
     std::vector<Key> down;
     bool back = false;
+    bool menuUp = false;
+    std::vector<MenuCommand> menu;
     void Update() override {
+        menuUp = menuUp || GetApp().GetInput().GetMenuCommandDown(MenuCommand::Up);
+        for (int c = 0; c < static_cast<int>(MenuCommand::Count); ++c)
+            if (GetApp().GetInput().GetMenuCommandDown(static_cast<MenuCommand>(c)))
+                menu.push_back(static_cast<MenuCommand>(c));
         for (int k = 0; k < static_cast<int>(Key::Count); ++k)
             if (GetApp().GetInput().GetKeyDown(static_cast<Key>(k))) down.push_back(static_cast<Key>(k));
         back = back || GetApp().GetInput().GetBackKeyDown();
@@ -341,7 +350,7 @@ TEST_F(WindowTest, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
 // No machine here has an accelerometer: readings are queued as SDL would deliver them.
 TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     SdlInput& sdl = loop->GetInput();
-    sdl.EnableGamepads();
+    sdl.EnableGamepads({}, app.GetLog());
     Frames(1);
     const auto tilt = [&] { return app.GetInput().GetTilt(); };
     ASSERT_FALSE(tilt()) << "nothing has reported";
@@ -385,6 +394,131 @@ TEST_F(WindowTest, AccelerometerReadingsTiltTheInputAndGoWithTheirPad) {
     sdl.UnplugVirtualGamepad(second);
     Frames(1);
     EXPECT_NEAR(tilt().value_or(0.0f), twentyLeft, 1e-3f);
+}
+
+// gamecontrollerdb.txt files are read where they exist; the shipped one holds only comments.
+TEST_F(WindowTest, ControllerMappingsComeFromTheFilesThatExist) {
+    const std::filesystem::path dir = std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "mappings";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "gamecontrollerdb.txt").string();
+    std::ofstream(file) << "# a pad of our own\n"
+                           "03000000ab1200003412000000000000,citybus test pad,a:b0,b:b1,x:b2,y:b3,"
+                           "leftx:a0,lefty:a1,platform:Linux,\n";
+    const std::string shipped = std::string(CITYBUS_CONTENT_DIR) + "/gamecontrollerdb.txt";
+    loop->GetInput().EnableGamepads({shipped, (dir / "missing.txt").string(), file}, app.GetLog());
+    EXPECT_TRUE(Logged("gamepad: 1 mappings from " + file));
+    EXPECT_TRUE(Logged("gamepad: 0 mappings from " + shipped));
+    EXPECT_EQ(app.GetLog().CountStartingWith("gamepad: cannot read"), 0);
+}
+
+// The pad moves through menus: D-pad and the stick move the focus, A presses, B goes back; its
+// Back button is the back key.
+TEST_F(WindowTest, APadGivesMenuCommandsAndTheBackKey) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    SdlInput& sdl = loop->GetInput();
+    sdl.EnableGamepads({}, app.GetLog());
+    const int pad = sdl.PlugVirtualGamepad();
+    Frames(1);
+    ASSERT_GE(pad, 0) << "SDL made no virtual game controller";
+    const struct {
+        const char* button;
+        MenuCommand command;
+    } rows[] = {{"dpup", MenuCommand::Up},       {"dpdown", MenuCommand::Down}, {"dpleft", MenuCommand::Left},
+                {"dpright", MenuCommand::Right}, {"a", MenuCommand::Confirm},   {"b", MenuCommand::Back}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        probe.menu.clear();
+        ASSERT_TRUE(sdl.PushGamepadButton(pad, row.button, true));
+        sdl.PushGamepadButton(pad, row.button, false);
+        Frames(1);
+        EXPECT_EQ(probe.menu, std::vector<MenuCommand>{row.command});
+    }
+    EXPECT_FALSE(probe.back) << "B brakes while driving; only a menu makes it the back key";
+    ASSERT_TRUE(sdl.PushGamepadButton(pad, "back", true));
+    sdl.PushGamepadButton(pad, "back", false);
+    Frames(1);
+    EXPECT_TRUE(probe.back);
+    sdl.UnplugVirtualGamepad(pad);
+    Frames(1);
+}
+
+// The settings screen changes the slot; the window follows the next frame, and F11 is kept there.
+TEST_F(WindowTest, DisplaySettingsApplyAtOnce) {
+    GameSettings& settings = app.Slot<GameSettings>();
+    Frames(1);
+    const float automatic = loop->RenderScale();
+    settings.renderScale = 25;
+    Frames(1);
+    EXPECT_FLOAT_EQ(loop->RenderScale(), 0.25f);
+    settings.renderScale = 0;
+    Frames(1);
+    EXPECT_FLOAT_EQ(loop->RenderScale(), automatic) << "Auto goes back to the renderer's choice";
+    ASSERT_FALSE(loop->IsFullscreen());
+    settings.fullscreen = true;
+    Frames(2);
+    EXPECT_TRUE(loop->IsFullscreen());
+    ASSERT_TRUE(loop->GetInput().PushKey("F11", true));
+    loop->GetInput().PushKey("F11", false);
+    Frames(2);
+    EXPECT_FALSE(loop->IsFullscreen());
+    EXPECT_FALSE(settings.fullscreen) << "F11 is the same switch";
+    EXPECT_EQ(app.GetPrefs().GetInt(keys::kFullscreen), 0);
+}
+
+// The settings screen writes the bindings slot; the next frame's keys follow it.
+TEST_F(WindowTest, ReboundKeysDriveAndTheOldOnesStopDoingSo) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    KeyBindings bindings;
+    ASSERT_TRUE(bindings.Bind(Key::Up, 0, 13)); // J
+    app.Slot<KeyBindings>() = bindings;
+    Frames(1);
+    ASSERT_TRUE(loop->GetInput().PushKey("J", true));
+    Frames(1);
+    EXPECT_EQ(probe.down, std::vector<Key>{Key::Up});
+    loop->GetInput().PushKey("J", false);
+    probe.down.clear();
+    ASSERT_TRUE(loop->GetInput().PushKey("Up", true));
+    Frames(1);
+    EXPECT_TRUE(probe.down.empty()) << "the arrow was taken off Accelerate";
+    EXPECT_TRUE(probe.menuUp) << "menus still move with it";
+    loop->GetInput().PushKey("Up", false);
+    Frames(1);
+}
+
+TEST_F(WindowTest, F12SavesUniquelyNamedScreenshotsAndSaysSo) {
+    const std::filesystem::path dir = std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "f12";
+    std::filesystem::remove_all(dir);
+    WindowOptions options;
+    options.screenshotDir = (dir / "screenshots").string();
+    loop.reset();
+    loop = std::make_unique<WindowedLoop>(app, options);
+    ASSERT_TRUE(loop->Open());
+    Frames(2);
+    const RgbaImage before = Capture();
+    for (int shot = 0; shot < 2; ++shot) {
+        ASSERT_TRUE(loop->GetInput().PushKey("F12", true));
+        loop->GetInput().PushKey("F12", false);
+        Frames(1);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "screenshots"))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 2u) << "two in the same second must not overwrite each other";
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.starts_with("citybus-") && name.ends_with(".png")) << name;
+    EXPECT_NE(names[0], names[1]);
+    // The notice: a box over the bottom of the picture.
+    const RgbaImage after = Capture();
+    ASSERT_EQ(after.pixels.size(), before.pixels.size());
+    int changed = 0;
+    for (int y = after.height - 80; y < after.height; ++y)
+        for (int x = 0; x < after.width; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(after.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            changed += after.pixels[i] != before.pixels[i] || after.pixels[i + 1] != before.pixels[i + 1];
+        }
+    EXPECT_GT(changed, 2000) << "the saved screenshot is announced on screen";
 }
 
 TEST(RenderSceneToPngTest, WritesThePictureOfTheLoadedScene) {

@@ -110,6 +110,37 @@ TEST_F(SplineMoverTest, OpenPathEnds) {
     }
 }
 
+TEST_F(SplineMoverTest, BackGoesAgainstTheWayOfTravel) {
+    struct Row {
+        const char* name;
+        SplineMover::EndMode mode;
+        bool closed;
+        float drive;    // s at 4 m/s before backing 3 m
+        float distance; // m along the path afterwards
+        float forwardX; // the heading's x there, travelling as before
+    };
+    const Row rows[] = {
+        {"on the way out", SplineMover::EndMode::Stop, false, 1.5f, 3.0f, 1.0f},
+        {"on a ping-pong's way back", SplineMover::EndMode::PingPong, false, 3.0f, 10.0f, -1.0f},
+        {"past a closed path's start", SplineMover::EndMode::Loop, true, 0.5f, 19.0f, -1.0f},
+        {"at an open path's start", SplineMover::EndMode::Stop, false, 0.25f, 0.0f, 1.0f},
+    };
+    BuildEmpty();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SplineMover& mover = MakeMover({{0, 0, 0}, {10, 0, 0}}, 4.0f);
+        mover.endMode = row.mode;
+        mover.closed = row.closed;
+        Drive(row.drive);
+        mover.Pause(0.0f);
+        mover.Back(3.0f);
+        EXPECT_NEAR(mover.GetDistance(), row.distance, 1e-3f);
+        EXPECT_NEAR(mover.GetTransform().Forward().x, row.forwardX, 1e-3f);
+        EXPECT_TRUE(mover.IsPaused());
+        scene().Destroy(mover.GetGameObject());
+    }
+}
+
 TEST_F(SplineMoverTest, FrozenTimeStopsItAndATinyScaleNearlyDoes) {
     BuildEmpty();
     SplineMover& mover = MakeMover(kStraight);

@@ -1,0 +1,67 @@
+#include "bench/ScaledContent.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace citybus {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxVehiclesPerLoop = 20; // the content loader's limit
+
+nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
+    nlohmann::json& grid = world["grid"];
+    const int columns = grid["columns"].get<int>();
+    const int rows = grid["rows"].get<int>();
+    grid["columns"] = columns * scale.mapTiles;
+    grid["rows"] = rows * scale.mapTiles;
+    const nlohmann::json shipped = world["traffic"];
+    nlohmann::json traffic = nlohmann::json::array();
+    for (int tx = 0; tx < scale.mapTiles; ++tx)
+        for (int ty = 0; ty < scale.mapTiles; ++ty)
+            for (nlohmann::json loop : shipped) {
+                for (nlohmann::json& node : loop["nodes"]) {
+                    node[0] = node[0].get<int>() + tx * columns;
+                    node[1] = node[1].get<int>() + ty * rows;
+                }
+                if (tx || ty)
+                    loop["name"] =
+                        loop["name"].get<std::string>() + std::to_string(tx) + "-" + std::to_string(ty);
+                loop["vehicles"] =
+                    std::min(kMaxVehiclesPerLoop, loop["vehicles"].get<int>() * scale.trafficMul);
+                traffic.push_back(std::move(loop));
+            }
+    world["traffic"] = std::move(traffic);
+    return world;
+}
+
+} // namespace
+
+std::string WriteScaledContent(const std::string& from, const std::string& to, const ContentScale& scale) {
+    std::error_code error;
+    fs::create_directories(to, error);
+    if (error) return "cannot create " + to + ": " + error.message();
+    for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path target = fs::path(to) / entry.path().filename();
+        if (entry.path().filename() != "world.json") {
+            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, error);
+            if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
+            continue;
+        }
+        std::ifstream in(entry.path());
+        const nlohmann::json world = nlohmann::json::parse(in, nullptr, false);
+        if (world.is_discarded()) return entry.path().string() + " is not JSON";
+        std::ofstream out(target);
+        out << ScaleWorld(world, scale).dump(1);
+        if (!out) return "cannot write " + target.string();
+    }
+    if (error) return "cannot read " + from + ": " + error.message();
+    return {};
+}
+
+} // namespace citybus

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace citybus {
+
+/// How much bigger than the shipped content a bench run plays.
+struct ContentScale {
+    int mapTiles = 1;   ///< the street grid repeated this many times along each side (2: 4× the area)
+    int trafficMul = 1; ///< vehicles per traffic loop multiplied by this
+    const char* name = "shipped";
+};
+
+/// Writes a copy of the content folder `from` into `to` with the street grid tiled `mapTiles` times
+/// along each side, every tile carrying the shipped traffic loops, and the loops' vehicles multiplied.
+/// The start areas and routes stay on the first tile, so the same routes drive the same streets.
+/// Returns an empty string, or what went wrong.
+std::string WriteScaledContent(const std::string& from, const std::string& to, const ContentScale& scale);
+
+} // namespace citybus

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+#include <glm/vec3.hpp>
+
+namespace citybus {
+
+class AudioSource;
+
+/// A traffic car's engine: revs and load from how fast its object moves and speeds up, so a car
+/// pulling away from a queue is heard pulling away; idles while it waits.
+class TrafficSound : public ComponentOf<TrafficSound> {
+    CITYBUS_COMPONENT(TrafficSound)
+public:
+    // Scene contract.
+    Ref<AudioSource> engine; ///< loops the "car-engine" clip, placed at the car
+
+    void Start() override;
+    void Update() override;
+
+private:
+    glm::vec3 m_last{0.0f};
+    float m_speed = 0.0f; ///< m/s, smoothed
+};
+
+} // namespace citybus

@@ -1,0 +1,161 @@
+#include "scenes/models/BuildingModel.h"
+
+#include "platform/mesh/Extrusion.h"
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace citybus {
+
+namespace {
+
+constexpr glm::vec3 kTowerSkins[] = {{0.55f, 0.63f, 0.72f},
+                                     {0.74f, 0.74f, 0.72f},
+                                     {0.42f, 0.52f, 0.6f},
+                                     {0.82f, 0.78f, 0.7f},
+                                     {0.6f, 0.66f, 0.64f}};
+constexpr glm::vec3 kWalls[] = {{0.68f, 0.38f, 0.3f}, {0.9f, 0.84f, 0.7f},  {0.82f, 0.55f, 0.38f},
+                                {0.62f, 0.72f, 0.8f}, {0.7f, 0.78f, 0.62f}, {0.74f, 0.72f, 0.7f},
+                                {0.92f, 0.9f, 0.86f}, {0.86f, 0.7f, 0.5f}};
+constexpr glm::vec3 kAwnings[] = {{0.78f, 0.18f, 0.16f},
+                                  {0.16f, 0.46f, 0.3f},
+                                  {0.2f, 0.36f, 0.7f},
+                                  {0.9f, 0.62f, 0.14f},
+                                  {0.5f, 0.24f, 0.5f}};
+constexpr glm::vec3 kRoofs[] = {{0.62f, 0.27f, 0.2f}, {0.34f, 0.36f, 0.4f}, {0.5f, 0.33f, 0.22f}};
+
+unsigned Pick(unsigned seed, unsigned salt, unsigned count) {
+    return ((seed * 2654435761u) >> (salt % 24)) % count;
+}
+
+void Glass(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& size) {
+    const std::size_t first = b.VertexCount();
+    PaintBox(b, palette::kGlass, centre, size);
+    b.GradeColors(first, palette::kGlass, palette::kGlassSheen, centre.y - size.y * 0.5f,
+                  centre.y + size.y * 0.5f);
+}
+
+float Tower(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = std::max(30.0f, lot.height * 1.35f);
+    const glm::vec3 skin = kTowerSkins[Pick(lot.seed, 3, 5)];
+    const float podium = 4.5f, tw = w - 2.0f, td = d - 2.0f;
+    PaintBox(b, {0.64f, 0.62f, 0.6f}, {0, podium * 0.5f, 0}, {w, podium, d});
+    PaintBox(b, skin, {0, (h + podium) * 0.5f, 0}, {tw, h - podium, td});
+    if (detail == 0) {
+        Glass(b, {0, 2.0f, 0}, {w + 0.08f, 3.2f, d + 0.08f});
+        for (float y = podium + 1.2f; y + 2.0f < h - 0.6f; y += 3.6f)
+            Glass(b, {0, y + 1.1f, 0}, {tw + 0.1f, 2.2f, td + 0.1f});
+        const int fins = std::max(2, static_cast<int>(tw / 3.2f));
+        for (int f = 1; f < fins; ++f) {
+            const float x = -tw * 0.5f + tw * static_cast<float>(f) / fins;
+            PaintBox(b, skin * 1.08f, {x, (h + podium) * 0.5f, td * 0.5f + 0.05f}, {0.3f, h - podium, 0.3f});
+        }
+        PaintBox(b, skin * 0.85f, {0, h + 0.4f, 0}, {tw + 0.3f, 0.8f, td + 0.3f});
+        PaintBox(b, palette::kMetal, {tw * 0.2f, h + 1.6f, -td * 0.15f}, {tw * 0.3f, 1.6f, td * 0.3f});
+        if (Pick(lot.seed, 9, 3) == 0)
+            PaintCylinder(b, palette::kMetal, {-tw * 0.25f, h + 4.0f, td * 0.2f}, 0.15f, 6.0f, 1, 4);
+    } else {
+        for (float y = podium + 4.0f; y + 2.0f < h; y += 7.2f)
+            Glass(b, {0, y, 0}, {tw + 0.1f, 2.6f, td + 0.1f});
+    }
+    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.86f, 0}, {tw + 0.2f, 0.12f, td + 0.2f});
+    return h + 0.8f;
+}
+
+float Shops(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = std::clamp(lot.height, 10.0f, 24.0f);
+    const glm::vec3 wall = kWalls[Pick(lot.seed, 5, 8)];
+    PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
+    if (detail == 0) {
+        // Shop front: glazing, an awning and a name board over it.
+        const glm::vec3 awning = kAwnings[Pick(lot.seed, 7, 5)];
+        Glass(b, {0, 1.8f, d * 0.5f}, {w * 0.86f, 2.9f, 0.12f});
+        PaintBox(b, awning, {0, 3.55f, d * 0.5f + 0.6f}, {w * 0.86f, 0.16f, 1.2f});
+        PaintBox(b, awning * 0.8f, {0, 4.1f, d * 0.5f + 0.05f}, {w * 0.5f, 0.7f, 0.12f});
+        PaintBox(b, palette::kSignWhite, {0, 4.1f, d * 0.5f + 0.12f}, {w * 0.36f, 0.32f, 0.04f});
+        // Upper floors: a band of windows round each, piers between the windows on the street side.
+        for (float y = 5.2f; y + 1.6f < h - 0.6f; y += 3.2f)
+            Glass(b, {0, y + 0.8f, 0}, {w + 0.06f, 1.6f, d + 0.06f});
+        const int piers = std::max(2, static_cast<int>(w / 2.6f));
+        for (int p = 0; p <= piers; ++p) {
+            const float x = -w * 0.5f + 0.3f + (w - 0.6f) * static_cast<float>(p) / piers;
+            PaintBox(b, wall * 0.94f, {x, (h + 5.0f) * 0.5f, d * 0.5f + 0.05f},
+                     {0.6f, h - 5.0f - 0.5f, 0.12f});
+        }
+        PaintBox(b, wall * 0.8f, {0, h + 0.25f, 0}, {w + 0.3f, 0.5f, d + 0.3f});
+        PaintBox(b, palette::kMetal, {w * 0.2f, h + 1.0f, -d * 0.2f}, {2.4f, 1.4f, 2.0f});
+    } else {
+        for (float y = 5.2f; y + 1.6f < h - 0.6f; y += 3.2f)
+            Glass(b, {0, y + 0.8f, 0}, {w + 0.06f, 1.6f, d + 0.06f});
+    }
+    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.56f, 0}, {w + 0.2f, 0.12f, d + 0.2f});
+    return h + 0.5f;
+}
+
+float House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, int detail) {
+    const float h = 5.5f + 1.5f * static_cast<float>(Pick(seed, 4, 3)) * 0.5f;
+    const glm::vec3 wall = kWalls[Pick(seed, 6, 8)];
+    const glm::vec3 roof = kRoofs[Pick(seed, 8, 3)];
+    PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
+    const float ridge = std::min(w, d) * 0.38f + 1.0f;
+    // The gable across the front: a triangle in the side view pushed out along X.
+    const std::vector<glm::vec2> gable = {
+        {-d * 0.5f - 0.4f, h - 0.1f}, {d * 0.5f + 0.4f, h - 0.1f}, {0.0f, h + ridge}};
+    PaintSideExtrusion(b, roof, gable, w + 0.6f);
+    if (snow)
+        PaintSideExtrusion(
+            *snow, palette::kSnow.roofSnow,
+            {{-d * 0.5f - 0.35f, h + 0.05f}, {d * 0.5f + 0.35f, h + 0.05f}, {0.0f, h + ridge + 0.14f}},
+            w + 0.5f);
+    if (detail != 0) return h + ridge;
+    PaintBox(b, roof * 0.8f, {w * 0.25f, h + ridge * 0.7f, -d * 0.15f}, {0.6f, ridge, 0.6f});
+    PaintBox(b, palette::kWood * 0.7f, {-w * 0.22f, 1.05f, d * 0.5f}, {1.0f, 2.1f, 0.12f});
+    for (float x : {w * 0.15f, w * 0.32f})
+        Glass(b, {x, 1.6f, d * 0.5f}, {0.9f, 1.2f, 0.1f});
+    for (float x : {-w * 0.22f, w * 0.22f}) {
+        Glass(b, {x, h - 1.6f, d * 0.5f}, {0.9f, 1.1f, 0.1f});
+        Glass(b, {x, h - 1.6f, -d * 0.5f}, {0.9f, 1.1f, 0.1f});
+    }
+    return h + ridge;
+}
+
+float Houses(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+    const int count = std::clamp(static_cast<int>(std::round(lot.width / 10.0f)), 1, 3);
+    const float gap = 2.0f, each = (lot.width - gap * (count - 1)) / static_cast<float>(count);
+    const float depth = std::min(lot.depth * 0.6f, 9.0f);
+    float top = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float x = -lot.width * 0.5f + each * 0.5f + (each + gap) * static_cast<float>(i);
+        const glm::mat4 place =
+            glm::translate(glm::mat4(1.0f), {x, 0, lot.depth * 0.5f - depth * 0.5f - 1.0f});
+        b.PushTransform(place);
+        if (snow) snow->PushTransform(place);
+        top = std::max(top, House(b, snow, each, depth, lot.seed * 7u + static_cast<unsigned>(i), detail));
+        if (snow) snow->PopTransform();
+        b.PopTransform();
+    }
+    return top;
+}
+
+} // namespace
+
+float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), lot.ground);
+    place = glm::rotate(place, glm::radians(lot.yaw), glm::vec3(0, 1, 0));
+    body.PushTransform(place);
+    if (snow) snow->PushTransform(place);
+    float height = 0.0f;
+    switch (lot.district) {
+    case District::Centre: height = Tower(body, snow, lot, detail); break;
+    case District::Shops: height = Shops(body, snow, lot, detail); break;
+    case District::Houses: height = Houses(body, snow, lot, detail); break;
+    }
+    if (snow) snow->PopTransform();
+    body.PopTransform();
+    return height;
+}
+
+} // namespace citybus

@@ -1,0 +1,118 @@
+#include "scenes/models/DotMatrixText.h"
+
+#include "scenes/models/ModelKit.h"
+#include "scenes/models/Palette.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <vector>
+
+namespace citybus {
+
+namespace {
+
+/// Seven rows of five dots, the top row first, the leftmost dot the highest bit.
+using Glyph = std::array<unsigned char, 7>;
+
+Glyph GlyphOf(char c) {
+    switch (c) {
+    case 'A': return {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11};
+    case 'B': return {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E};
+    case 'C': return {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E};
+    case 'D': return {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E};
+    case 'E': return {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F};
+    case 'F': return {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10};
+    case 'G': return {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F};
+    case 'H': return {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11};
+    case 'I': return {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E};
+    case 'J': return {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C};
+    case 'K': return {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11};
+    case 'L': return {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F};
+    case 'M': return {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11};
+    case 'N': return {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11};
+    case 'O': return {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E};
+    case 'P': return {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10};
+    case 'Q': return {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D};
+    case 'R': return {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11};
+    case 'S': return {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E};
+    case 'T': return {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04};
+    case 'U': return {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E};
+    case 'V': return {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04};
+    case 'W': return {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A};
+    case 'X': return {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11};
+    case 'Y': return {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04};
+    case 'Z': return {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F};
+    case '0': return {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E};
+    case '1': return {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E};
+    case '2': return {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F};
+    case '3': return {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E};
+    case '4': return {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02};
+    case '5': return {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E};
+    case '6': return {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E};
+    case '7': return {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08};
+    case '8': return {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E};
+    case '9': return {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C};
+    case '-': return {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00};
+    default: return {0, 0, 0, 0, 0, 0, 0};
+    }
+}
+
+/// Upper case ASCII, the accented letters of the catalogue's city names folded to their base.
+std::string Fold(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(std::toupper(c));
+            continue;
+        }
+        if (c == 0xC3 && i + 1 < text.size()) { // Latin-1 supplement in UTF-8
+            const unsigned char d = static_cast<unsigned char>(text[++i]) | 0x40;
+            const char* base = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUYTS";
+            out += d >= 0xE0 ? base[d - 0xE0] : d >= 0xC0 ? base[d - 0xC0] : ' ';
+            continue;
+        }
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+            ++i;
+        out += ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<const Model> DotMatrixTextModel(const std::string& text, float width, float height) {
+    const std::string line = Fold(text);
+    const int columns = std::max(1, static_cast<int>(line.size()) * 6 - 1);
+    const float pitch = std::min(width / static_cast<float>(columns), height / 7.0f);
+    const float left = -pitch * static_cast<float>(columns) * 0.5f, top = pitch * 3.5f;
+    const float dot = pitch * 0.8f;
+    MeshBuilder b;
+    b.SetColor(palette::kLed);
+    // Each lit run of a row is one quad: far fewer triangles than a quad a dot.
+    for (std::size_t letter = 0; letter < line.size(); ++letter) {
+        const Glyph glyph = GlyphOf(line[letter]);
+        for (int row = 0; row < 7; ++row) {
+            int col = 0;
+            while (col < 5) {
+                if (!(glyph[static_cast<std::size_t>(row)] & (0x10 >> col))) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < 5 && (glyph[static_cast<std::size_t>(row)] & (0x10 >> end)))
+                    ++end;
+                const float x0 = left + pitch * static_cast<float>(static_cast<int>(letter) * 6 + col);
+                const float x1 = x0 + pitch * static_cast<float>(end - col - 1) + dot;
+                const float z1 = top - pitch * static_cast<float>(row), z0 = z1 - dot;
+                b.AddFlatQuad({x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0});
+                col = end;
+            }
+        }
+    }
+    b.EndPart();
+    return MakeModel("destination", {{Share(b, "destination"), 30.0f}});
+}
+
+} // namespace citybus

@@ -1,0 +1,86 @@
+#include "scenes/models/ModelKit.h"
+
+#include "platform/mesh/BoxShape.h"
+#include "platform/mesh/Extrusion.h"
+#include "platform/mesh/Lathe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace citybus {
+
+void PaintBox(MeshBuilder& builder, const glm::vec3& color, const glm::vec3& center, const glm::vec3& size,
+              float radius) {
+    builder.SetColor(color);
+    AddBox(builder, {center, size, radius, 1});
+}
+
+void PaintCylinder(MeshBuilder& builder, const glm::vec3& color, const glm::vec3& center, float radius,
+                   float length, int axis, int segments) {
+    builder.SetColor(color);
+    CylinderShape shape;
+    shape.center = center;
+    shape.radius = radius;
+    shape.length = length;
+    shape.axis = axis;
+    shape.segments = segments;
+    AddCylinder(builder, shape);
+}
+
+void PaintSideExtrusion(MeshBuilder& builder, const glm::vec3& color, const std::vector<glm::vec2>& outline,
+                        float width, float bevel, float x, float smoothAngle) {
+    builder.SetColor(color);
+    // Local X runs along the model's Z, local Z across to the model's −X.
+    glm::mat4 place = glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0));
+    place = glm::rotate(place, -1.57079633f, glm::vec3(0, 1, 0));
+    builder.PushTransform(place);
+    Extrusion shape;
+    shape.outline = outline;
+    shape.depth = width;
+    shape.bevel = bevel;
+    shape.smoothAngle = smoothAngle;
+    AddExtrusion(builder, shape);
+    builder.PopTransform();
+}
+
+void PaintFrontExtrusion(MeshBuilder& builder, const glm::vec3& color, const std::vector<glm::vec2>& outline,
+                         float depth, float z) {
+    builder.SetColor(color);
+    builder.PushTransform(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, z)));
+    Extrusion shape;
+    shape.outline = outline;
+    shape.depth = depth;
+    AddExtrusion(builder, shape);
+    builder.PopTransform();
+}
+
+std::shared_ptr<const Mesh> Share(MeshBuilder& builder, const std::string& name,
+                                  const OcclusionSettings* occlusion) {
+    if (occlusion) builder.BakeOcclusion(*occlusion);
+    return std::make_shared<const Mesh>(builder.Take(name));
+}
+
+std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Model::Lod> lods) {
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    float radius = 0.0f;
+    for (const Model::Lod& lod : lods)
+        for (const ModelVertex& v : lod.mesh->vertices)
+            radius = std::max(radius, glm::length(v.position));
+    model->lods = std::move(lods);
+    model->boundingRadius = radius;
+    return model;
+}
+
+std::vector<glm::vec2> Arc(const glm::vec2& centre, float radius, float fromDeg, float toDeg, int steps) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = glm::radians(fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / steps);
+        out.push_back(centre + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+    return out;
+}
+
+} // namespace citybus

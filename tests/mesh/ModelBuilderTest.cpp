@@ -1,0 +1,216 @@
+#include "platform/mesh/MeshBuilder.h"
+#include "platform/mesh/MeshCheck.h"
+#include "scenes/models/BuildingModel.h"
+#include "scenes/models/BusDesigns.h"
+#include "scenes/models/CarModel.h"
+#include "scenes/models/DepotModel.h"
+#include "scenes/models/DotMatrixText.h"
+#include "scenes/models/PersonModel.h"
+#include "scenes/models/RoadModel.h"
+#include "scenes/models/StreetFurniture.h"
+
+#include <glm/common.hpp>
+#include <gtest/gtest.h>
+#include <set>
+
+namespace citybus {
+namespace {
+
+void ExpectSolid(const std::shared_ptr<const Model>& model, const std::string& what) {
+    ASSERT_TRUE(model) << what;
+    ASSERT_FALSE(model->lods.empty()) << what;
+    float last = 0.0f;
+    for (const Model::Lod& lod : model->lods) {
+        last = std::max(last, 0.0f);
+        if (lod.mesh->indices.empty() && &lod == &model->lods.front()) {
+            last = lod.maxDistance; // an empty first level hides the model up close
+            continue;
+        }
+        const MeshReport report = CheckMesh(*lod.mesh);
+        EXPECT_TRUE(report.Solid()) << what << " / " << lod.mesh->name << ": " << report.Describe();
+        EXPECT_GT(lod.maxDistance, last) << what << ": levels of detail run near to far";
+        last = lod.maxDistance;
+    }
+    EXPECT_GT(model->boundingRadius, 0.0f) << what;
+}
+
+std::vector<BusModels> CatalogueBuses(const glm::vec3& livery) {
+    std::vector<BusModels> out;
+    for (std::size_t i = 0; i < 5; ++i)
+        out.push_back(BuildBusModels(CatalogueBusDesign(i, livery, 6.0f)));
+    return out;
+}
+
+TEST(ModelBuilders, EveryBusPartIsSolidAndTheCabinFitsInside) {
+    for (const BusModels& bus : CatalogueBuses({0.9f, 0.7f, 0.1f})) {
+        const std::string name = bus.design.name;
+        ExpectSolid(bus.body, name);
+        ExpectSolid(bus.cabin, name + " cabin");
+        ExpectSolid(bus.frontDoorLeaf, name + " door");
+        ExpectSolid(bus.wheel, name + " wheel");
+        EXPECT_GE(bus.passengerSeats.size(), 6u) << name << ": a seat for every boarding passenger";
+        EXPECT_NEAR(bus.frontEnd - bus.rearEnd, bus.design.length, 1e-3f) << name;
+        for (const ModelVertex& v : bus.cabin->lods[0].mesh->vertices) {
+            ASSERT_LE(std::abs(v.position.x), bus.design.width * 0.5f) << name << " cabin pokes out";
+            ASSERT_LE(v.position.y, bus.design.height) << name << " cabin pokes out";
+        }
+    }
+}
+
+/// What a silhouette measures, colour left out: the box it fills and the room it encloses.
+struct ShapeSignature {
+    glm::vec3 extent{0.0f};
+    float volume = 0.0f;
+};
+
+ShapeSignature Signature(const Mesh& mesh) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const ModelVertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    return {hi - lo, CheckMesh(mesh).signedVolume};
+}
+
+TEST(ModelBuilders, TheFiveBusesDifferInShapeNotOnlyInColour) {
+    const auto yellow = CatalogueBuses({0.9f, 0.7f, 0.1f});
+    const auto blue = CatalogueBuses({0.1f, 0.3f, 0.9f});
+    std::vector<ShapeSignature> shapes;
+    for (std::size_t i = 0; i < yellow.size(); ++i) {
+        const Mesh& a = *yellow[i].body->lods[1].mesh;
+        const Mesh& b = *blue[i].body->lods[1].mesh;
+        ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "the livery changes colour only";
+        shapes.push_back(Signature(a));
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        for (std::size_t j = i + 1; j < shapes.size(); ++j) {
+            const glm::vec3 d = glm::abs(shapes[i].extent - shapes[j].extent);
+            const float volume =
+                std::abs(shapes[i].volume - shapes[j].volume) / std::max(shapes[i].volume, shapes[j].volume);
+            EXPECT_TRUE(d.x > 0.15f || d.y > 0.2f || d.z > 0.5f || volume > 0.06f)
+                << yellow[i].design.name << " and " << yellow[j].design.name << " share a silhouette";
+        }
+    std::set<std::string> names;
+    for (const BusModels& bus : yellow)
+        names.insert(bus.design.name);
+    EXPECT_EQ(names.size(), 5u);
+}
+
+TEST(ModelBuilders, PeopleAndCarsAreSolid) {
+    for (int i = 0; i < 6; ++i) {
+        const PersonModels person = BuildPersonModels(CrowdStyle(i), "person" + std::to_string(i));
+        for (const auto& part : {person.body, person.armLeft, person.legLeft})
+            ExpectSolid(part, "person " + std::to_string(i));
+        EXPECT_GT(person.shoulderLeft.y, person.hipLeft.y);
+    }
+    const PersonModels driver = BuildPersonModels(DriverStyle(), "driver");
+    ExpectSolid(driver.body, "driver");
+    for (CarKind kind : {CarKind::Hatchback, CarKind::Saloon, CarKind::Van}) {
+        const CarModels car = BuildCarModels(kind);
+        ExpectSolid(car.shell, car.shell->name);
+        ExpectSolid(car.details, car.details->name);
+        ExpectSolid(car.wheel, "car wheel");
+        EXPECT_EQ(car.wheels.size(), 4u);
+    }
+}
+
+TEST(ModelBuilders, StreetFurnitureIsSolid) {
+    for (const auto& [name, model] : BuildStreetFurniture(palette::kForest).All())
+        ExpectSolid(model, name);
+    for (const auto& [name, model] : BuildStreetFurniture(palette::kSnow).All())
+        ExpectSolid(model, name + " (snow)");
+}
+
+} // namespace
+} // namespace citybus
+
+namespace citybus {
+namespace {
+
+// Road pieces are sheets on the ground with solid kerbs, pavements and furniture standing on
+// them: every face of the sheet looks up, nothing is degenerate, normals and colours are sound.
+void ExpectGroundPiece(const std::shared_ptr<const Model>& model, const std::string& what) {
+    ASSERT_TRUE(model) << what;
+    for (const Model::Lod& lod : model->lods) {
+        const MeshReport report = CheckMesh(*lod.mesh);
+        EXPECT_EQ(report.degenerate, 0u) << what << ": " << report.Describe();
+        EXPECT_EQ(report.badNormals, 0u) << what << ": " << report.Describe();
+        EXPECT_EQ(report.badColors, 0u) << what << ": " << report.Describe();
+    }
+}
+
+TEST(ModelBuilders, RoadPiecesAreSoundGroundSheets) {
+    ExpectGroundPiece(StreetModel(180.0f, 12.0f, 4.0f), "street");
+    ExpectGroundPiece(JunctionModel(12.0f, 4.0f), "junction");
+    ExpectGroundPiece(DepotYardModel(), "depot yard");
+    const MeshReport bay = CheckMesh(*BusBayModel(16.0f)->lods[0].mesh);
+    EXPECT_TRUE(bay.GroundSheet()) << bay.Describe();
+    const MeshReport verge = CheckMesh(*VergeModel(100.0f, 80.0f, palette::kSnow.verge)->lods[0].mesh);
+    EXPECT_TRUE(verge.GroundSheet()) << verge.Describe();
+}
+
+// Display lettering is a sheet of lit runs facing its own +Y, fitted to the display however long
+// the name; accented and unknown letters still take their place.
+TEST(ModelBuilders, DestinationLetteringFitsItsDisplay) {
+    const struct {
+        const char* text;
+        std::size_t minTriangles;
+    } cases[] = {{"CITY RUNNER", 40}, {"S\xc3\xa3o Paulo", 40}, {"Palmerston North", 60}, {"?", 0}};
+    for (const auto& c : cases) {
+        const auto model = DotMatrixTextModel(c.text, 1.5f, 0.2f);
+        const Mesh& mesh = *model->lods[0].mesh;
+        if (c.minTriangles == 0) {
+            EXPECT_TRUE(mesh.indices.empty()) << c.text;
+            continue;
+        }
+        const MeshReport report = CheckMesh(mesh);
+        EXPECT_TRUE(report.GroundSheet()) << c.text << ": " << report.Describe();
+        EXPECT_GE(report.triangles, c.minTriangles) << c.text;
+        for (const ModelVertex& v : mesh.vertices) {
+            ASSERT_LE(std::abs(v.position.x), 0.75f + 1e-4f) << c.text;
+            ASSERT_LE(std::abs(v.position.z), 0.1f + 1e-4f) << c.text;
+        }
+    }
+}
+
+TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
+    for (District district : {District::Centre, District::Shops, District::Houses})
+        for (int detail = 0; detail < 2; ++detail)
+            for (unsigned seed = 1; seed < 6; ++seed) {
+                MeshBuilder body, snow;
+                BuildingLot lot;
+                lot.district = district;
+                lot.seed = seed;
+                lot.width = 16.0f + 4.0f * static_cast<float>(seed);
+                lot.yaw = 90.0f * static_cast<float>(seed);
+                const float height = AppendBuilding(body, &snow, lot, detail);
+                EXPECT_GT(height, 4.0f);
+                const MeshReport built = CheckMesh(body.Take("building"));
+                EXPECT_TRUE(built.Solid())
+                    << static_cast<int>(district) << "/" << detail << "/" << seed << ": " << built.Describe();
+                const MeshReport roof = CheckMesh(snow.Take("snow"));
+                EXPECT_TRUE(roof.Solid()) << "roof snow: " << roof.Describe();
+            }
+    const MeshReport depot = CheckMesh(*DepotBuildingsModel()->lods[0].mesh);
+    EXPECT_TRUE(depot.Solid()) << depot.Describe();
+}
+
+TEST(ModelBuilders, NeighbouringBuildingsDiffer) {
+    std::set<std::size_t> shapes;
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        MeshBuilder body;
+        BuildingLot lot;
+        lot.seed = seed * 31u + 7u;
+        AppendBuilding(body, nullptr, lot, 0);
+        const Mesh mesh = body.Take("b");
+        std::size_t colours = 0;
+        for (const ModelVertex& v : mesh.vertices)
+            colours = colours * 31u + static_cast<std::size_t>(v.color.r * 255.0f) * 7u +
+                      static_cast<std::size_t>(v.color.g * 255.0f);
+        shapes.insert(colours ^ mesh.vertices.size());
+    }
+    EXPECT_GE(shapes.size(), 5u) << "seeds pick colours and details";
+}
+
+} // namespace
+} // namespace citybus
