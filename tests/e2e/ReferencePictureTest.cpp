@@ -1,6 +1,6 @@
 // Fixed views of the real game compared with reference pictures kept in tests/e2e/reference/.
 // After a deliberate change of the look, regenerate them with
-//   CITYBUS_UPDATE_REFERENCES=1 build/release/tests/e2e/windowed_play_tests
+//   SDL_VIDEODRIVER=offscreen CITYBUS_UPDATE_REFERENCES=1 build/release/tests/e2e/windowed_play_tests
 //   --gtest_filter='ReferencePictures.*'
 // and look at the new PNGs before committing them.
 #include "app/WindowedLoop.h"
