@@ -1,5 +1,7 @@
 #include "bench/ScaledContent.h"
 
+#include "scenes/Content.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,16 @@ namespace {
 
 constexpr int kMaxVehiclesPerLoop = 20; // the content loader's limit
 
+/// How many tiles along X one copy of a loop spans: 1 unless one copy per tile would pass the
+/// loader's count of loops, then the fewest that fit (a loop stretched over them carries their cars).
+int TilesPerLoop(std::size_t loops, int mapTiles) {
+    for (int span = 1; span < mapTiles; ++span)
+        if (mapTiles % span == 0 &&
+            loops * static_cast<std::size_t>(mapTiles / span * mapTiles) <= ContentLimits::kTrafficLoops)
+            return span;
+    return mapTiles;
+}
+
 nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
     nlohmann::json& grid = world["grid"];
     const int columns = grid["columns"].get<int>();
@@ -20,19 +32,26 @@ nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
     grid["columns"] = columns * scale.mapTiles;
     grid["rows"] = rows * scale.mapTiles;
     const nlohmann::json shipped = world["traffic"];
+    const int span = TilesPerLoop(shipped.size(), scale.mapTiles);
     nlohmann::json traffic = nlohmann::json::array();
-    for (int tx = 0; tx < scale.mapTiles; ++tx)
+    for (int tx = 0; tx < scale.mapTiles; tx += span)
         for (int ty = 0; ty < scale.mapTiles; ++ty)
             for (nlohmann::json loop : shipped) {
+                // The loops run along the grid's lines, so moving their east-most corners east
+                // stretches them over `span` tiles along the same streets.
+                int east = 0;
+                for (const nlohmann::json& node : loop["nodes"])
+                    east = std::max(east, node[0].get<int>());
                 for (nlohmann::json& node : loop["nodes"]) {
-                    node[0] = node[0].get<int>() + tx * columns;
+                    const int x = node[0].get<int>();
+                    node[0] = x + tx * columns + (x == east ? (span - 1) * columns : 0);
                     node[1] = node[1].get<int>() + ty * rows;
                 }
                 if (tx || ty)
                     loop["name"] =
                         loop["name"].get<std::string>() + std::to_string(tx) + "-" + std::to_string(ty);
                 loop["vehicles"] =
-                    std::min(kMaxVehiclesPerLoop, loop["vehicles"].get<int>() * scale.trafficMul);
+                    std::min(kMaxVehiclesPerLoop, loop["vehicles"].get<int>() * scale.trafficMul * span);
                 traffic.push_back(std::move(loop));
             }
     world["traffic"] = std::move(traffic);

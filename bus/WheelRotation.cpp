@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Transform.h"
 
+#include <glm/trigonometric.hpp>
 #include <glm/vec3.hpp>
 
 namespace citybus {
@@ -15,7 +16,11 @@ void WheelRotation::Update() { wheelrotate(); }
 void WheelRotation::wheelrotate() {
     // Only the frozen value stops the wheels; a time scale of exactly 0 does not.
     if (GetApp().GetTime().GetTimeScale() == kFrozenTimeScale) return;
-    GetTransform().Rotate(glm::vec3(1.0f, 0.0f, 0.0f), speed * kDegreesPerSpeed);
+    if (speed != m_turnSpeed) {
+        m_turnSpeed = speed;
+        m_turn = glm::angleAxis(glm::radians(speed * kDegreesPerSpeed), glm::vec3(1.0f, 0.0f, 0.0f));
+    }
+    GetTransform().Rotate(m_turn);
 }
 
 } // namespace citybus

@@ -2,6 +2,8 @@
 
 #include "platform/Component.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace citybus {
 
 /// A scenery vehicle's wheel: turns about its own x axis by a fixed amount every frame, unless the
@@ -20,6 +22,11 @@ public:
     void Update() override;
 
     void wheelrotate();
+
+private:
+    // The turn of one frame, worked out again only when `speed` changes.
+    float m_turnSpeed = 0.0f;
+    glm::quat m_turn{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 } // namespace citybus

@@ -86,8 +86,11 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 void Transform::Rotate(const glm::vec3& localAxis, float degrees) {
-    m_localRotation =
-        glm::normalize(m_localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+    Rotate(glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+}
+
+void Transform::Rotate(const glm::quat& localTurn) {
+    m_localRotation = glm::normalize(m_localRotation * localTurn);
     Touch();
 }
 

@@ -60,6 +60,8 @@ public:
     void Rotate(const glm::vec3& localAxis, float degrees);
     /// Rotates by Euler angles (degrees) in local space.
     void Rotate(const glm::vec3& eulerDegrees);
+    /// Rotates by a turn given in local space, for a caller that turns by the same amount often.
+    void Rotate(const glm::quat& localTurn);
     /// Turns +Z towards a world point, keeping `worldUp` as near to up as it can.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 

@@ -31,6 +31,7 @@ struct Slot {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
     std::unique_ptr<btRigidBody> body; ///< null for a member of a cell
+    btTransform placed;                ///< the body's pose as last created or placed
     // A cell: the member slot of each child of its compound, in child order.
     bool cell = false;
     std::int64_t cellKey = 0;
@@ -481,6 +482,7 @@ BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::s
     slot.body->setUserPointer(&slot);
     slot.body->setWorldTransform(ToBullet(pose));
     slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
+    slot.placed = slot.body->getWorldTransform();
     s.Configure(slot, settings);
     s.AddToWorld(slot);
     return {index, slot.generation};
@@ -518,6 +520,7 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
         slot->body->setUserPointer(slot);
         slot->body->setWorldTransform(ToBullet(pose));
         slot->body->setInterpolationWorldTransform(slot->body->getWorldTransform());
+        slot->placed = slot->body->getWorldTransform();
         s.Configure(*slot, settings);
         s.AddToWorld(*slot);
         return;
@@ -549,6 +552,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     }
     btRigidBody& body = *slot->body;
     body.setWorldTransform(ToBullet(pose));
+    slot->placed = body.getWorldTransform();
     switch (slot->settings.motion) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
     case Motion::Kinematic: break; // the step derives its velocity from the last pose
@@ -564,6 +568,11 @@ Pose BulletWorld::GetPose(Id id) const {
     Slot* slot = m_state->Find(id);
     if (!slot) return Pose{};
     return slot->IsMember() ? slot->pose : ToPose(slot->body->getWorldTransform());
+}
+
+bool BulletWorld::MovedSincePlaced(Id id) const {
+    const Slot* slot = m_state->FindBody(id);
+    return slot && !(slot->body->getWorldTransform() == slot->placed);
 }
 
 glm::vec3 BulletWorld::GetLinearVelocity(Id id) const {

@@ -88,6 +88,9 @@ public:
     /// velocity for the next step is derived from where it was.
     void SetPose(Id id, const Pose& pose);
     Pose GetPose(Id id) const;
+    /// False while a body still stands exactly where it was created or last placed: the step left
+    /// it be, and reading its pose back would only round it.
+    bool MovedSincePlaced(Id id) const;
     glm::vec3 GetLinearVelocity(Id id) const;
     void SetLinearVelocity(Id id, const glm::vec3& velocity);
     glm::vec3 GetAngularVelocity(Id id) const;

@@ -457,6 +457,9 @@ void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
 void PhysicsRegistry::WriteBack() {
     for (auto& body : m_bodies) {
         if (!body->component || body->settings.motion != BulletWorld::Motion::Dynamic) continue;
+        // A body the step left where it was placed (scenery traffic on its path) keeps the
+        // transform it was placed from.
+        if (!m_bullet->MovedSincePlaced(body->object)) continue;
         const Pose frame = m_bullet->GetPose(body->object);
         Transform& transform = body->component->GetTransform();
         transform.SetRotation(frame.rotation);
