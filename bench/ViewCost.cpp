@@ -26,7 +26,7 @@ struct ViewCost {
 ViewCost Measure(Scene& scene) {
     SceneDrawList list;
     list.Collect(scene, 1280, 720);
-    const CameraView* main = list.MainCamera();
+    const SceneView* main = list.MainCamera();
     if (!main) return {};
     VisibleInstances visible;
     std::vector<MeshInstance> staging;

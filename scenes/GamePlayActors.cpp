@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
@@ -257,6 +258,7 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         // The shell fits the model from its underside to the roof, bumper to bumper.
         const float underside = look.design.skirt + 0.2f;
         shell.size = {look.design.width, look.design.height - underside, look.frontEnd - look.rearEnd};
+        bus.AddComponent<BlobShadow>().size = {look.design.width + 0.8f, shell.size.z + 1.0f};
         shell.center = {0, (underside + look.design.height) * 0.5f, (look.frontEnd + look.rearEnd) * 0.5f};
         VehicleController& vehicle = bus.AddComponent<VehicleController>();
         vehicle.tuning.mass = content.tuning.mass;
@@ -389,6 +391,7 @@ GameObject& BuildPassengerGroup(Scene& scene, std::vector<GameObject*>& passenge
         AddFigure(scene, person.GetTransform(), ModelShelf::Of(scene.GetApp()).Passenger(i));
         Rigidbody& body = person.AddComponent<Rigidbody>();
         body.mass = 70.0f;
+        person.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
         body.freezeRotation = glm::bvec3(true);
         // Walkers never leave the ground plane, even while their box is a trigger.
         body.freezePosition = glm::bvec3(false, true, false);
@@ -436,6 +439,7 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     AddFigure(scene, driver.GetTransform(), ModelShelf::Of(scene.GetApp()).Driver());
     Rigidbody& body = driver.AddComponent<Rigidbody>();
     body.isKinematic = true;
+    driver.AddComponent<BlobShadow>().size = {0.9f, 0.8f};
     body.useGravity = false;
     BoxCollider& box = driver.AddComponent<BoxCollider>();
     box.size = {0.5f, 1.8f, 0.4f};
@@ -516,6 +520,7 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
             shell.center = {0, 0.95f, 0};
             Rigidbody& body = car.AddComponent<Rigidbody>();
             body.mass = 1300.0f;
+            car.AddComponent<BlobShadow>().size = {2.4f, 5.0f};
             body.useGravity = false;
             body.freezeRotation = glm::bvec3(true);
             SplineMover& mover = car.AddComponent<SplineMover>();

@@ -147,8 +147,9 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
-    // Blending two mip levels doubles the texture reads of every pixel; on the CPU that shows.
+    renderScale =
+        std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%.2f", static_cast<double>(renderScale));
@@ -269,7 +270,7 @@ void GlFrameRenderer::SetNotice(std::string text) { m_impl->notice = std::move(t
 
 void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
     m_impl->renderScale =
-        std::clamp(scale.value_or(1.0f), 0.25f, 1.0f);
+        std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }

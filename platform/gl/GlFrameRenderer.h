@@ -21,10 +21,13 @@ public:
         std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         /// Unset: on, except on a software rasteriser, where they would halve the frame rate.
         std::optional<bool> shadows;
-        /// The 3D view's size as a fraction of the window's (0.25 to 1; the 2D layer stays sharp),
-        /// for slow machines. Unset: 1, drawn straight into the window.
+        /// The 3D view's size as a fraction of the window's (0.25 to 1; the 2D layer stays sharp).
+        /// Unset: 1, drawn straight into the window, except on a software rasteriser, where
+        /// shading every pixel on the CPU still holds the frame rate well under 60 at full size.
         std::optional<float> renderScale;
     };
+
+    static constexpr float kSoftwareRenderScale = 0.5f;
 
     /// Needs a current GL 3.3 core context; null (and logged) when the renderer cannot start.
     static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings);

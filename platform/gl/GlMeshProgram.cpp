@@ -32,7 +32,7 @@ bool GlMeshProgram::Build(bool textured, bool shadows, bool vertexColor, std::st
     return true;
 }
 
-void GlMeshProgram::BeginView(const SceneDrawList& list, const CameraView& view,
+void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
                               const glm::mat4& shadowMatrix) const {
     m_program.Use();
     const glm::mat4 viewProjection = view.projection * view.view;

@@ -8,7 +8,7 @@
 namespace citybus {
 
 class SceneDrawList;
-struct CameraView;
+struct SceneView;
 
 /// One variant of the mesh shader (textured, plain colour or a model's vertex colours, with or
 /// without shadows) and the uniforms it reads.
@@ -16,7 +16,7 @@ class GlMeshProgram {
 public:
     bool Build(bool textured, bool shadows, bool vertexColor, std::string& error);
     /// Uses the program and sets what stays the same for a whole view.
-    void BeginView(const SceneDrawList& list, const CameraView& view, const glm::mat4& shadowMatrix) const;
+    void BeginView(const SceneDrawList& list, const SceneView& view, const glm::mat4& shadowMatrix) const;
     /// m per texture repeat; textured variants only.
     void SetTileMetres(float metres) const;
     void Use() const { m_program.Use(); }

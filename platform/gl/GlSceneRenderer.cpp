@@ -18,7 +18,7 @@ constexpr std::array<PrimitiveType, 5> kTypes{PrimitiveType::Box, PrimitiveType:
                                               PrimitiveType::Sphere};
 
 std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type); }
-bool IsOrthographic(const CameraView& view) { return view.projection[3][3] == 1.0f; }
+bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
 } // namespace
@@ -38,6 +38,14 @@ bool GlSceneRenderer::Build(std::string& error) {
     if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
     if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!m_settings.shadows) {
+        if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
+        m_blobViewProjection = m_blob.Uniform("uViewProjection");
+        m_blobEye = m_blob.Uniform("uEye");
+        m_blobViewDirection = m_blob.Uniform("uViewDirection");
+        m_blobFog = m_blob.Uniform("uFog");
+        m_blobFogRange = m_blob.Uniform("uFogRange");
+    }
     if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
     m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
     m_skyViewProjection = m_sky.Uniform("uViewProjection");
@@ -68,7 +76,7 @@ void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::
     mesh.DrawInstanced(m_instanceBuffer, range.first * sizeof(MeshInstance), range.count);
 }
 
-bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock) {
+bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view, double clock) {
     if (m_settings.insetSeconds <= 0.0) return true;
     if (m_insets.size() <= index) m_insets.resize(index + 1);
     if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>();
@@ -91,7 +99,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     const glm::ivec4 window(0, 0, width, height);
     // Clearing costs a pass over every pixel in software: only where no camera will draw.
     const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                                     [&](const CameraView& view) { return view.viewport == window; });
+                                     [&](const SceneView& view) { return view.viewport == window; });
     if (!covered) {
         glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
         glDepthMask(GL_TRUE);
@@ -102,20 +110,25 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     // Every view drawn this frame has its visible instances go up in one upload; an inset kept
     // from an earlier frame needs none.
     m_staging.clear();
-    const CameraView* main = list.MainCamera();
+    const SceneView* main = list.MainCamera();
     const bool shadows = m_settings.shadows && main;
     const glm::mat4 light = shadows ? m_shadowMap.LightViewProjection(*main) : glm::mat4(1.0f);
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
-        const CameraView& view = list.Cameras()[i];
+        const SceneView& view = list.Cameras()[i];
         if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
         m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
                                 drawDistance);
+    }
+    m_blobRange = {m_staging.size(), 0};
+    if (!m_settings.shadows) {
+        m_staging.insert(m_staging.end(), list.Blobs().begin(), list.Blobs().end());
+        m_blobRange.count = list.Blobs().size();
     }
     Upload();
 
@@ -167,7 +180,7 @@ void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& 
 
 void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
                                  const glm::ivec4& vp, bool whole) {
-    const CameraView& view = list.Cameras()[camera];
+    const SceneView& view = list.Cameras()[camera];
     glViewport(vp.x, vp.y, vp.z, vp.w);
     // A scissored clear is a slow path in software; a camera filling the target needs none.
     if (whole) {
@@ -195,12 +208,13 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    if (m_blobRange.count > 0 && !IsOrthographic(view)) DrawBlobs(list, view);
     DrawBatches(list, view, m_cameraViews[camera], shadowMatrix, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& view,
+void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const SceneView& view,
                                   const VisibleInstances& visible, const glm::mat4& shadowMatrix,
                                   bool transparent) {
     const GlMeshProgram* current = nullptr;
@@ -226,7 +240,24 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const CameraView& v
     glFrontFace(GL_CCW);
 }
 
-void GlSceneRenderer::DrawSky(const SceneDrawList& list, const CameraView& view) {
+void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view) {
+    m_blob.Use();
+    const glm::mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(m_blobViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(m_blobEye, 1, glm::value_ptr(view.position));
+    glUniform3fv(m_blobViewDirection, 1, glm::value_ptr(view.forward));
+    glUniform1i(m_blobFog, list.fog ? 1 : 0);
+    glUniform2f(m_blobFogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    m_meshes[MeshIndex(PrimitiveType::Quad)]->DrawInstanced(
+        m_instanceBuffer, m_blobRange.first * sizeof(MeshInstance), m_blobRange.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+}
+
+void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) {
     const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
     const glm::mat4 viewProjection = view.projection * view.view;
     glDepthFunc(GL_LEQUAL);

@@ -19,11 +19,11 @@ namespace citybus {
 
 class GlTextureCache;
 class SceneDrawList;
-struct CameraView;
+struct SceneView;
 
-/// The 3D pass: a shadow map from the sun around the main view, then every camera into its
-/// viewport in depth order, each with lit opaque batches, its sky (or background colour), then
-/// blended batches.
+/// The 3D pass: a shadow map from the sun around the main view (or, without one, blob shadows),
+/// then every camera into its viewport in depth order, each with lit opaque batches, its sky (or
+/// background colour), the blob shadows, then blended batches.
 class GlSceneRenderer {
 public:
     struct Settings {
@@ -62,12 +62,13 @@ private:
         bool stale = false; ///< a frame went by without redrawing it
     };
     /// Whether camera `index`'s view is an inset due to be redrawn (or has never been drawn).
-    bool InsetNeedsDrawing(std::size_t index, const CameraView& view, double clock);
+    bool InsetNeedsDrawing(std::size_t index, const SceneView& view, double clock);
     /// Draws camera `camera` into `viewport` of the bound framebuffer; `whole` when that is all of it.
     void DrawCamera(const SceneDrawList& list, std::size_t camera, const glm::mat4& shadowMatrix,
                     const glm::ivec4& viewport, bool whole);
-    void DrawSky(const SceneDrawList& list, const CameraView& view);
-    void DrawBatches(const SceneDrawList& list, const CameraView& view, const VisibleInstances& visible,
+    void DrawSky(const SceneDrawList& list, const SceneView& view);
+    void DrawBlobs(const SceneDrawList& list, const SceneView& view);
+    void DrawBatches(const SceneDrawList& list, const SceneView& view, const VisibleInstances& visible,
                      const glm::mat4& shadowMatrix, bool transparent);
     void DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range);
 
@@ -78,6 +79,7 @@ private:
     GlMeshProgram m_vertexColored; ///< for models: colour per vertex times the material's
     GlProgram m_shadowDepth;
     GlProgram m_sky;
+    GlProgram m_blob; ///< blob shadows, where there is no shadow map
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
     std::unique_ptr<GlMesh> m_dome;
@@ -88,6 +90,9 @@ private:
     std::vector<MeshInstance> m_staging; ///< this frame's visible instances of every view
     VisibleInstances m_shadowCasters;
     std::vector<VisibleInstances> m_cameraViews;
+    VisibleInstances::Range m_blobRange; ///< this frame's blob shadows in the staging array
+    GLint m_blobViewProjection = -1, m_blobEye = -1, m_blobViewDirection = -1, m_blobFog = -1,
+          m_blobFogRange = -1;
     GLint m_lightViewProjection = -1;
     GLint m_skyViewProjection = -1, m_skyEye = -1, m_skyTexture = -1, m_skyTint = -1, m_skyFog = -1,
           m_skyFogColor = -1;

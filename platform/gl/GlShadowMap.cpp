@@ -46,7 +46,7 @@ bool GlShadowMap::Build(int size, std::string& error) {
     return false;
 }
 
-glm::mat4 GlShadowMap::LightViewProjection(const CameraView& main) const {
+glm::mat4 GlShadowMap::LightViewProjection(const SceneView& main) const {
     glm::vec3 ahead(main.forward.x, 0.0f, main.forward.z);
     ahead = glm::dot(ahead, ahead) > 1e-6f ? glm::normalize(ahead) * kLead : glm::vec3(0.0f);
     const glm::vec3 centre = main.position + ahead;

@@ -7,7 +7,7 @@
 
 namespace citybus {
 
-struct CameraView;
+struct SceneView;
 
 /// The sun's depth map over a square ahead of the main view, for simple directional shadows.
 class GlShadowMap {
@@ -22,7 +22,7 @@ public:
     bool Build(int size, std::string& error);
     /// World to the light's clip space for a main view; the square follows the view in whole texels
     /// so shadow edges stay still while it moves.
-    glm::mat4 LightViewProjection(const CameraView& main) const;
+    glm::mat4 LightViewProjection(const SceneView& main) const;
     /// Binds the map as the target of a depth pass; End returns to the window.
     void Begin() const;
     void End() const;

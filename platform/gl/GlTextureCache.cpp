@@ -91,8 +91,9 @@ const GlTextureCache::Entry& GlTextureCache::Named(const std::string& name) {
         pixels = ProceduralTexture::Make(TextureCatalog::kWhite);
     }
     Entry entry;
-    const GLint mipFilter = m_blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
-    entry.id = Upload(pixels.width, pixels.height, pixels.rgba.data(), !pixels.sky, pixels.sky ? GL_LINEAR : mipFilter);
+    const GLint mipFilter = m_blendMipLevels ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+    entry.id = Upload(pixels.width, pixels.height, pixels.rgba.data(), !pixels.sky,
+                      pixels.sky ? GL_LINEAR : mipFilter);
     entry.tileMetres = pixels.tileMetres;
     entry.sky = pixels.sky;
     return m_named.emplace(key, entry).first->second;
@@ -106,7 +107,8 @@ GLuint GlTextureCache::Image(const std::shared_ptr<const Texture2D>& texture) {
                                                ? Pixels(*texture)
                                                : std::vector<std::uint8_t>();
     if (it == m_images.end()) {
-        m_images.push_back({texture, Upload(texture->Width(), texture->Height(), rgba.data(), false, GL_LINEAR),
+        m_images.push_back({texture,
+                            Upload(texture->Width(), texture->Height(), rgba.data(), false, GL_LINEAR),
                             texture->Version()});
         return m_images.back().id;
     }

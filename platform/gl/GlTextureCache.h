@@ -27,8 +27,10 @@ public:
     GlTextureCache& operator=(const GlTextureCache&) = delete;
     ~GlTextureCache();
 
-    /// Whether minified textures blend the two nearest mip levels (smoother, twice the reads) or
-    /// take the nearest one. Applies to textures uploaded afterwards.
+    /// Whether minified textures are filtered in full, two mip levels blended bilinearly (eight
+    /// reads a pixel), or cheaply, one read from the nearest level (what a CPU can afford; mip
+    /// levels keep it from shimmering, and magnified texels stay bilinear). Applies to textures
+    /// uploaded afterwards.
     void SetBlendMipLevels(bool blend) { m_blendMipLevels = blend; }
     /// A generated texture by name; unknown names (logged once) and empty ones are plain white.
     const Entry& Named(const std::string& name);

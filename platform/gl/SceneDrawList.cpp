@@ -3,6 +3,7 @@
 #include "platform/PoseHistory.h"
 #include "platform/Scene.h"
 #include "platform/gl/PrimitiveMesh.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 
@@ -24,6 +25,8 @@ float FarSide(const MeshInstance& instance, float radius, const glm::vec3& eye) 
     return glm::distance(glm::vec3(instance.model[3]), eye) + instance.BoundingRadius(radius);
 }
 
+constexpr float kBlobLift = 0.1f; ///< m
+
 /// World to eye space for a camera at `pose`, as Camera::ViewMatrix.
 glm::mat4 ViewMatrix(const Pose& pose) {
     const glm::mat4 cameraToWorld =
@@ -40,7 +43,7 @@ float MeshInstance::BoundingRadius(float unscaledRadius) const {
 }
 
 void SceneDrawList::SortForDepth() {
-    const CameraView* main = MainCamera();
+    const SceneView* main = MainCamera();
     if (!main) return;
     std::vector<std::pair<float, MeshInstance>> keyed;
     std::vector<float> nearest(m_batches.size(), 0.0f);
@@ -104,7 +107,7 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
     for (Camera* camera : scene.FindObjectsOfType<Camera>()) {
         if (!camera->IsEnabled()) continue;
         const glm::vec4 r = glm::clamp(camera->rect, glm::vec4(0.0f), glm::vec4(1.0f));
-        CameraView view;
+        SceneView view;
         view.viewport = glm::ivec4(static_cast<int>(r.x * static_cast<float>(width) + 0.5f),
                                    static_cast<int>(r.y * static_cast<float>(height) + 0.5f),
                                    static_cast<int>(r.z * static_cast<float>(width) + 0.5f),
@@ -121,7 +124,7 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         m_cameras.push_back(view);
     }
     std::stable_sort(m_cameras.begin(), m_cameras.end(),
-                     [](const CameraView& a, const CameraView& b) { return a.depth < b.depth; });
+                     [](const SceneView& a, const SceneView& b) { return a.depth < b.depth; });
 
     static const std::string kPlain;
     static const std::shared_ptr<const Mesh> kNoModel;
@@ -145,6 +148,21 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         batch.instances.push_back({model, color});
     }
     std::erase_if(m_batches, [](const DrawBatch& batch) { return batch.instances.empty(); });
+    m_blobs.clear();
+    for (BlobShadow* blob : scene.FindObjectsOfType<BlobShadow>()) {
+        if (!blob->IsEnabled()) continue;
+        const glm::mat4 drawn = poses.DrawnMatrix(blob->GetTransform());
+        // Flat on the ground under the origin, turned about the vertical only, just above the kerbs and
+        // road tops the origin may sit below.
+        glm::vec3 forward(drawn[2].x, 0.0f, drawn[2].z);
+        forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+        const glm::vec3 right(forward.z, 0.0f, -forward.x);
+        glm::mat4 model(1.0f);
+        model[0] = glm::vec4(right * blob->size.x, 0.0f);
+        model[2] = glm::vec4(forward * blob->size.y, 0.0f);
+        model[3] = glm::vec4(glm::vec3(drawn[3]) + glm::vec3(0.0f, kBlobLift, 0.0f), 1.0f);
+        m_blobs.push_back({model, glm::vec4(0.0f, 0.0f, 0.0f, blob->opacity)});
+    }
     // Opaque first; blended batches go over them.
     std::stable_partition(m_batches.begin(), m_batches.end(),
                           [](const DrawBatch& b) { return !b.transparent; });
@@ -165,25 +183,25 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
 
 const std::shared_ptr<const Mesh>* SceneDrawList::LevelOfDetail(const Model& model,
                                                                 const glm::vec3& origin) const {
-    const CameraView* main = MainCamera();
+    const SceneView* main = MainCamera();
     const float distance = main ? glm::distance(main->position, origin) : 0.0f;
     for (const Model::Lod& lod : model.lods)
         if (distance <= lod.maxDistance) return lod.mesh && !lod.mesh->indices.empty() ? &lod.mesh : nullptr;
     return nullptr;
 }
 
-const CameraView* SceneDrawList::MainCamera() const {
-    const CameraView* main = nullptr;
-    for (const CameraView& view : m_cameras)
+const SceneView* SceneDrawList::MainCamera() const {
+    const SceneView* main = nullptr;
+    for (const SceneView& view : m_cameras)
         if (!main || view.viewport.z * view.viewport.w >= main->viewport.z * main->viewport.w) main = &view;
     return main;
 }
 
 void SceneDrawList::AppendSignature(FrameSignature& out) const {
-    static_assert(sizeof(CameraView) == 2 * sizeof(glm::mat4) + sizeof(glm::ivec4) + sizeof(glm::vec4) +
-                                            2 * sizeof(glm::vec3) + sizeof(float),
-                  "CameraView must have no padding");
-    for (const CameraView& view : m_cameras)
+    static_assert(sizeof(SceneView) == 2 * sizeof(glm::mat4) + sizeof(glm::ivec4) + sizeof(glm::vec4) +
+                                           2 * sizeof(glm::vec3) + sizeof(float),
+                  "SceneView must have no padding");
+    for (const SceneView& view : m_cameras)
         out.Append(view);
     for (const DrawBatch& batch : m_batches) {
         out.Append(batch.mesh);
@@ -192,6 +210,7 @@ void SceneDrawList::AppendSignature(FrameSignature& out) const {
         out.Append(batch.mirrored);
         out.AppendBytes(batch.instances.data(), batch.instances.size() * sizeof(MeshInstance));
     }
+    out.AppendBytes(m_blobs.data(), m_blobs.size() * sizeof(MeshInstance));
     out.Append(skyTexture);
     out.Append(skyTint);
     out.Append(ambient);

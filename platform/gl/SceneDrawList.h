@@ -37,7 +37,8 @@ struct DrawBatch {
     bool IsModel() const { return model != nullptr; }
 };
 
-struct CameraView {
+/// One camera as the 3D pass draws it this frame.
+struct SceneView {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::ivec4 viewport{0}; ///< x, y, width, height in pixels from the lower left
@@ -54,10 +55,13 @@ class SceneDrawList {
 public:
     void Collect(Scene& scene, int width, int height);
 
-    const std::vector<CameraView>& Cameras() const { return m_cameras; }
+    const std::vector<SceneView>& Cameras() const { return m_cameras; }
     const std::vector<DrawBatch>& Batches() const { return m_batches; }
+    /// The blob shadows: a unit square in XZ placed, turned and sized on the ground; colour alpha
+    /// is the opacity.
+    const std::vector<MeshInstance>& Blobs() const { return m_blobs; }
     /// The view that fills most of the screen (the topmost among equals); shadows centre on it.
-    const CameraView* MainCamera() const;
+    const SceneView* MainCamera() const;
 
     std::string skyTexture; ///< empty: cameras clear to their background colour
     glm::vec4 skyTint{1.0f};
@@ -78,8 +82,9 @@ private:
     /// The level of detail of `model` for an object at `origin`; null when none reaches it.
     const std::shared_ptr<const Mesh>* LevelOfDetail(const Model& model, const glm::vec3& origin) const;
 
-    std::vector<CameraView> m_cameras;
+    std::vector<SceneView> m_cameras;
     std::vector<DrawBatch> m_batches;
+    std::vector<MeshInstance> m_blobs;
     std::size_t m_lastBatch = 0;
 };
 

@@ -4,8 +4,9 @@ namespace citybus::shaders {
 
 // Instanced, lit, fogged meshes, built in variants with TEXTURED, SHADOWS and VERTEX_COLOR (a
 // model's own colours) defined or not. The software rasteriser shades every pixel on the CPU and
-// pays for every interpolated value, so the work per pixel is kept small: light and colour are
-// worked out per vertex (faces are flat or finely divided) and passed on as one colour, the sun's
+// pays for every interpolated value, so the work per pixel is kept small: sunlight is worked out
+// per vertex (faces are flat or finely divided); a primitive's colour is one per instance, passed
+// flat, while a model's vertex colours are lit per vertex and passed on as one colour, the sun's
 // share kept apart only where a shadow map decides it; fog goes by depth along the view, which
 // interpolates exactly; plain colours skip the texture. Textures tile in object-space metres on
 // the plane facing the vertex normal, so a stretched box keeps square pavement slabs.
@@ -14,26 +15,31 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
-#ifdef VERTEX_COLOR
-layout(location = 7) in vec4 aVertexColor;
-#endif
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uViewDirection;
 uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform bool uFog;
 uniform vec2 uFogRange; // start, 1 / (end - start)
+#ifdef VERTEX_COLOR
+layout(location = 7) in vec4 aVertexColor;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec4 vBase; // lit colour and alpha (without the sun where a shadow map decides it)
 out float vFog; // 0 clear .. 1 fogged, clamped per pixel
+#ifdef SHADOWS
+out vec3 vSun;
+#endif
+#else
+flat out vec4 vAlbedo; // one per instance: nothing to interpolate
+out vec2 vLight;       // sunlight 0..1, fog 0..1 (clamped per pixel)
+#endif
 #ifdef TEXTURED
 uniform float uTileMetres;
 out vec2 vUv;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
-out vec3 vSun;
 out vec3 vShadow;
 #endif
 void main() {
@@ -43,19 +49,24 @@ void main() {
     mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     vec3 normal = normalize(cofactor * aNormal * sign(dot(m[0], cofactor[0])));
     float sun = max(dot(normal, uSunDirection), 0.0);
-    vec4 albedo = aColor;
+    float fog = uFog ? (dot(world.xyz - uEye, uViewDirection) - uFogRange.x) * uFogRange.y : 0.0;
 #ifdef VERTEX_COLOR
-    albedo *= aVertexColor;
-#endif
+    vec4 albedo = aColor * aVertexColor;
 #ifdef SHADOWS
     vBase = vec4(albedo.rgb * uAmbient, albedo.a);
     vSun = albedo.rgb * uSunColor * sun;
-    // Surfaces turned away from the sun need more bias against shadowing themselves.
-    vShadow = (uShadowMatrix * world).xyz - vec3(0.0, 0.0, 0.0015 + 0.003 * (1.0 - sun));
 #else
     vBase = vec4(albedo.rgb * (uAmbient + uSunColor * sun), albedo.a);
 #endif
-    vFog = uFog ? (dot(world.xyz - uEye, uViewDirection) - uFogRange.x) * uFogRange.y : 0.0;
+    vFog = fog;
+#else
+    vAlbedo = aColor;
+    vLight = vec2(sun, fog);
+#endif
+#ifdef SHADOWS
+    // Surfaces turned away from the sun need more bias against shadowing themselves.
+    vShadow = (uShadowMatrix * world).xyz - vec3(0.0, 0.0, 0.0015 + 0.003 * (1.0 - sun));
+#endif
 #ifdef TEXTURED
     vec3 metres = aPosition * vec3(length(m[0]), length(m[1]), length(m[2]));
     vec3 n = abs(aNormal);
@@ -66,29 +77,83 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+uniform vec3 uFogColor;
+#ifdef VERTEX_COLOR
 in vec4 vBase;
 in float vFog;
-uniform vec3 uFogColor;
+#ifdef SHADOWS
+in vec3 vSun;
+#endif
+#else
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+flat in vec4 vAlbedo;
+in vec2 vLight;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
 #ifdef SHADOWS
-in vec3 vSun;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
 out vec4 fragColor;
 void main() {
-    vec4 colour = vBase;
 #ifdef SHADOWS
     // Outside the map the border's far depth leaves the surface lit.
-    colour.rgb += vSun * texture(uShadowMap, vShadow);
+    float lit = texture(uShadowMap, vShadow);
+#else
+    float lit = 1.0;
+#endif
+#ifdef VERTEX_COLOR
+    vec4 colour = vBase;
+#ifdef SHADOWS
+    colour.rgb += vSun * lit;
+#endif
+    float fog = vFog;
+#else
+    vec4 colour = vec4(vAlbedo.rgb * (uAmbient + uSunColor * (vLight.x * lit)), vAlbedo.a);
+    float fog = vLight.y;
 #endif
 #ifdef TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-    fragColor = vec4(mix(colour.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), colour.a);
+    fragColor = vec4(mix(colour.rgb, uFogColor, clamp(fog, 0.0, 1.0)), colour.a);
+}
+)";
+
+// Blob shadows: a unit square on the ground per instance, darkest in the middle and fading out
+// towards its edge as a rounded rectangle, faded by the fog too. Blended over the ground.
+inline constexpr const char* kBlobVertex = R"(
+layout(location = 0) in vec3 aPosition; // the quad primitive: -0.5..0.5 in XY
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform vec3 uViewDirection;
+uniform bool uFog;
+uniform vec2 uFogRange;
+out vec2 vAcross; // -1..1 over the square
+flat out float vOpacity;
+void main() {
+    vec4 world = aModel * vec4(aPosition.x, 0.0, aPosition.y, 1.0);
+    vAcross = aPosition.xy * 2.0;
+    float fog = uFog ? clamp((dot(world.xyz - uEye, uViewDirection) - uFogRange.x) * uFogRange.y, 0.0, 1.0) : 0.0;
+    vOpacity = aColor.a * (1.0 - fog);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kBlobFragment = R"(
+in vec2 vAcross;
+flat in float vOpacity;
+out vec4 fragColor;
+void main() {
+    // Flat in the middle, fading over the outer 40 % of each half.
+    vec2 edge = max(abs(vAcross) - 0.6, 0.0) / 0.4;
+    float fade = clamp(1.0 - dot(edge, edge), 0.0, 1.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * fade * fade);
 }
 )";
 

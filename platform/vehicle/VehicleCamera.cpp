@@ -44,33 +44,32 @@ glm::vec3 VehicleCamera::Unblocked(const glm::vec3& pivot, const glm::vec3& want
     return pivot + apart / length * std::max(hit.distance - kWallGap, 0.5f);
 }
 
-void VehicleCamera::FollowSeat(const Transform& targetTransform) {
+void VehicleCamera::FollowSeat(const Transform& targetTransform, const Pose& drawn) {
     Transform& own = GetTransform();
-    own.SetPosition(targetTransform.TransformPoint(driverEye));
-    own.SetRotation(targetTransform.GetRotation() *
-                    glm::quat(glm::vec3(glm::radians(kSeatPitch), 0.0f, 0.0f)));
+    own.SetPosition(drawn.position + drawn.rotation * (driverEye * targetTransform.LossyScale()));
+    own.SetRotation(drawn.rotation * glm::quat(glm::vec3(glm::radians(kSeatPitch), 0.0f, 0.0f)));
 }
 
 void VehicleCamera::LateUpdate() {
     GameObject* followed = target.Get();
     if (!followed) return;
     const Transform& targetTransform = followed->GetTransform();
+    // The target as drawn this frame, between its last two physics steps: followed at its step
+    // poses, it would shake on screen whenever a frame falls between steps.
+    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(targetTransform);
     const CameraView view = GetApp().Slot<CameraViewChoice>().view;
     if (view != m_view) m_snap = true;
     m_view = view;
     for (Ref<GameObject>& part : hiddenFromSeat)
         if (GameObject* object = part.Get()) object->SetActive(view != CameraView::DriverSeat);
     if (view == CameraView::DriverSeat) {
-        FollowSeat(targetTransform);
+        FollowSeat(targetTransform, drawn);
         m_snap = true; // back to a chase view: straight behind, no sweep
         return;
     }
     Framing frame{distance, height, lookHeight};
     if (view == CameraView::CloseChase) frame = {distance * kCloseShare, height * kCloseShare, lookHeight};
     if (view == CameraView::High) frame = {kHighDistance, kHighHeight, 0.0f};
-    // The target as drawn this frame, between its last two physics steps: followed at its step
-    // poses, it would shake on screen whenever a frame falls between steps.
-    const Pose drawn = GetScene().GetSystem<PoseHistory>().DrawnPose(targetTransform);
     const glm::vec3 forward = drawn.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
     const float targetHeading =
         std::abs(forward.x) + std::abs(forward.z) > 1e-4f ? std::atan2(forward.x, forward.z) : m_heading;

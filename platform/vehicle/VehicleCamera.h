@@ -2,6 +2,7 @@
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Pose.h"
 #include "platform/Ref.h"
 #include "platform/vehicle/CameraView.h"
 
@@ -46,7 +47,7 @@ public:
     CameraView GetView() const { return m_view; }
 
 private:
-    void FollowSeat(const Transform& targetTransform);
+    void FollowSeat(const Transform& targetTransform, const Pose& drawn);
     /// `wanted` moved toward `pivot` in front of any still scenery between them.
     glm::vec3 Unblocked(const glm::vec3& pivot, const glm::vec3& wanted) const;
 

@@ -8,6 +8,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/Text.h"
 #include "tests/e2e/AutoplayHarness.h"
+#include "tests/support/Artifacts.h"
 #include "tests/support/WindowOpen.h"
 
 #include <algorithm>
@@ -320,7 +321,7 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
-    if (!loop.Open()) GTEST_SKIP() << "no display and no offscreen GL here";
+    ASSERT_TRUE(OpenWindow(loop, app));
     app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
     app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
     app.LoadSceneAsync("GamePlay");
@@ -329,10 +330,12 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     GameObject* bus = app.GetScene().FindWithTag("Player");
     ASSERT_TRUE(bus);
     ASSERT_TRUE(bus->GetComponent<VehicleController>()->IsEngineRunning());
-    // Only the bus is drawn, so traffic and walkers passing by do not count.
+    // Only the bus is drawn, so traffic and walkers passing by, and the dashboard's own motion, do
+    // not count.
     for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
         if (!renderer->GetTransform().IsChildOf(bus->GetTransform()) && &renderer->GetGameObject() != bus)
             renderer->SetEnabled(false);
+    app.GetScene().FindByPath("GameCanvas")->SetActive(false);
     for (int i = 0; i < 12; ++i) // the minimap's picture, redrawn ten times a second, catches up
         loop.RunFrame(kFrame);
     const auto capture = [&] {
@@ -342,8 +345,7 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     };
     const glm::vec3 at = bus->GetTransform().GetPosition();
     const RgbaImage first = capture();
-    EXPECT_TRUE(
-        PngWriter::Write((std::filesystem::path(CITYBUS_ARTIFACT_DIR) / "still_bus.png").string(), first));
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("still_bus.png"), first));
     EXPECT_GE(DistinctColours(first), 4u) << "the bus is in view";
     for (int frame = 1; frame <= 12; ++frame) {
         const RgbaImage next = capture();

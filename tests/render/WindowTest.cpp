@@ -177,8 +177,7 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
     AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f), tint);
     Frames(2);
     const RgbaImage image = Capture();
-    std::filesystem::create_directories(CITYBUS_ARTIFACT_DIR);
-    EXPECT_TRUE(PngWriter::Write(std::string(CITYBUS_ARTIFACT_DIR) + "/render_model.png", image));
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("render_model.png"), image));
     // Its sides: magenta times the tint, a violet; counted in a square around the expected spot.
     int violet = 0;
     for (int y = 360; y < 420; ++y)
