@@ -8,6 +8,7 @@
 namespace citybus {
 
 void ShowcaseSpin::Update() {
+    if (shownWith && !shownWith->IsActiveInHierarchy()) return;
     Transform& transform = GetGameObject().GetTransform();
     const float step = degreesPerSecond * GetApp().GetTime().GetUnscaledDeltaTime();
     transform.SetLocalRotation(transform.GetLocalRotation() *

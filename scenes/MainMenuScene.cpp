@@ -162,7 +162,7 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
         model.GetTransform().SetLocalEulerAngles({0, 35, 0});
         BuildBusModel(scene, model.GetTransform(), bus.color, static_cast<int>(i), bus.tuning.wheelBase,
                       bus.name);
-        model.AddComponent<ShowcaseSpin>();
+        model.AddComponent<ShowcaseSpin>().shownWith = &panel;
         GameObject& cameraObject =
             Hidden(scene.CreateObject("BusCamera" + std::to_string(i), &stage.GetTransform()));
         cameraObject.GetTransform().SetPosition({10.0f, 4.5f, 9.0f});
