@@ -54,8 +54,9 @@ void Component::Invoke(std::string_view name, float seconds) {
 std::string_view Component::NameOf(const MethodKey& method) const {
     for (const Invokable& operation : Invokables())
         if (operation.method == method) return operation.name;
-    CITYBUS_ASSERT(false, std::string(TypeName()) + ": a delayed call by member pointer to a method missing from "
-                                                   "its Invokables table");
+    CITYBUS_ASSERT(false, std::string(TypeName()) +
+                              ": a delayed call by member pointer to a method missing from "
+                              "its Invokables table");
     return {};
 }
 

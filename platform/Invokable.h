@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <typeinfo>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -55,14 +55,16 @@ template <class T> struct InvokableOf {
                 MethodKey::Of(method)};
     }
     static Invokable Of(std::string_view name, void (T::*method)(int)) {
-        return {name, [method](Component& c, const InvokeArgument& arg) {
+        return {name,
+                [method](Component& c, const InvokeArgument& arg) {
                     const int* value = std::get_if<int>(&arg);
                     (static_cast<T&>(c).*method)(value ? *value : 0);
                 },
                 MethodKey::Of(method)};
     }
     static Invokable Of(std::string_view name, void (T::*method)(std::string)) {
-        return {name, [method](Component& c, const InvokeArgument& arg) {
+        return {name,
+                [method](Component& c, const InvokeArgument& arg) {
                     const std::string* value = std::get_if<std::string>(&arg);
                     (static_cast<T&>(c).*method)(value ? *value : std::string());
                 },

@@ -17,7 +17,8 @@ enum class PrimitiveType {
     Sphere,   ///< 1 m across
 };
 
-/// Draws a primitive (or a model built in code) with a shared material at the object's transform; disabled, it is not drawn.
+/// Draws a primitive (or a model built in code) with a shared material at the object's transform; disabled,
+/// it is not drawn.
 class MeshRenderer : public ComponentOf<MeshRenderer> {
     CITYBUS_COMPONENT(MeshRenderer)
 public:

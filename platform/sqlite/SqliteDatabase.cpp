@@ -27,13 +27,9 @@ std::string FileUri(const std::string& path, const char* query) {
 
 } // namespace
 
-bool SqliteDatabase::Status::IsDamage() const {
-    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-}
+bool SqliteDatabase::Status::IsDamage() const { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
 
-SqliteDatabase::~SqliteDatabase() {
-    Close();
-}
+SqliteDatabase::~SqliteDatabase() { Close(); }
 
 SqliteDatabase::SqliteDatabase(SqliteDatabase&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
 
@@ -72,13 +68,9 @@ void SqliteDatabase::Close() {
     m_db = nullptr;
 }
 
-bool SqliteDatabase::IsReadOnly() const {
-    return sqlite3_db_readonly(m_db, "main") == 1;
-}
+bool SqliteDatabase::IsReadOnly() const { return sqlite3_db_readonly(m_db, "main") == 1; }
 
-bool SqliteDatabase::InTransaction() const {
-    return sqlite3_get_autocommit(m_db) == 0;
-}
+bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
 SqliteDatabase::Status SqliteDatabase::Exec(const char* sql) {
     return Check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr));

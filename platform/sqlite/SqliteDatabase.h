@@ -12,13 +12,13 @@ namespace citybus {
 class SqliteDatabase {
 public:
     enum class Mode {
-        ReadWrite,  // creates the file when missing
+        ReadWrite, // creates the file when missing
         ReadOnly,
-        Immutable,  // read-only without locks or -shm: for files nothing else writes, or read-only dirs
+        Immutable, // read-only without locks or -shm: for files nothing else writes, or read-only dirs
     };
 
     struct Status {
-        int code = 0;  // SQLite primary result code, 0 = ok
+        int code = 0; // SQLite primary result code, 0 = ok
         std::string message;
 
         bool Ok() const { return code == 0; }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Component.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/RaycastWheel.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/VehicleInput.h"
 #include "platform/vehicle/VehicleTuning.h"
 

@@ -12,9 +12,9 @@ namespace citybus {
 
 /// The vehicle's on-screen driving controls. Each time they are enabled (the driving canvas
 /// shown again, the driving scene loaded again) they read the stored scheme (the preference the
-/// game names in `schemeKey`) and set the process-wide `SteeringSettings`: 0 or no key = buttons, 1 = tilt, 2 = on-screen wheel;
-/// any other value leaves the settings as they are. Only the steering controls of the scheme in
-/// the settings are shown: the buttons, the wheel, or neither for tilt.
+/// game names in `schemeKey`) and set the process-wide `SteeringSettings`: 0 or no key = buttons, 1 = tilt, 2
+/// = on-screen wheel; any other value leaves the settings as they are. Only the steering controls of the
+/// scheme in the settings are shown: the buttons, the wheel, or neither for tilt.
 class VehicleTouchControls : public ComponentOf<VehicleTouchControls> {
     CITYBUS_COMPONENT(VehicleTouchControls)
 public:

@@ -15,7 +15,7 @@ class RectTransform : public ComponentOf<RectTransform> {
     CITYBUS_COMPONENT(RectTransform)
 public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
-    glm::vec2 size{100.0f, 100.0f}; ///< px, before the object's scale
+    glm::vec2 size{100.0f, 100.0f};                     ///< px, before the object's scale
 
     /// Lower-left, upper-left, upper-right, lower-right, in canvas pixels.
     std::array<glm::vec3, 4> GetWorldCorners() const {

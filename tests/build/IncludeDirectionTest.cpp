@@ -16,9 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kEngineFolders = {"ads",   "animation", "audio", "bullet",  "gl",
-                                              "mesh",  "null",      "physics", "render", "sdl",
-                                              "spline", "sqlite",   "vehicle"};
+const std::set<std::string> kEngineFolders = {"ads",    "animation", "audio",   "bullet", "gl",
+                                              "mesh",   "null",      "physics", "render", "sdl",
+                                              "spline", "sqlite",    "vehicle"};
 
 /// The layer a file belongs to: "platform/<folder>" for an engine folder, "platform" for the core
 /// (widgets included), else its top folder.
@@ -36,8 +36,8 @@ std::string LayerOf(const std::string& path) {
 /// Who may include whom, besides itself. tests/ and bench/ may include anything.
 const std::map<std::string, std::set<std::string>>& Allowed() {
     static const std::set<std::string> kEngineApis = {
-        "platform",          "platform/ads",    "platform/animation", "platform/audio", "platform/mesh",
-        "platform/physics",  "platform/render", "platform/spline",    "platform/vehicle"};
+        "platform",         "platform/ads",    "platform/animation", "platform/audio",  "platform/mesh",
+        "platform/physics", "platform/render", "platform/spline",    "platform/vehicle"};
     static const std::map<std::string, std::set<std::string>> table = [] {
         std::map<std::string, std::set<std::string>> t = {
             {"platform", {}},
@@ -71,8 +71,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
         t["scenes"].insert({"state", "ads", "bus", "play", "hud", "menu"});
         // The executable picks the backends.
         t["app"] = t["scenes"];
-        t["app"].insert({"scenes", "platform/bullet", "platform/gl", "platform/null", "platform/sdl",
-                         "platform/sqlite"});
+        t["app"].insert(
+            {"scenes", "platform/bullet", "platform/gl", "platform/null", "platform/sdl", "platform/sqlite"});
         return t;
     }();
     return table;
@@ -86,16 +86,11 @@ struct LibraryRule {
 };
 const std::vector<LibraryRule>& LibraryRules() {
     static const std::vector<LibraryRule> rules = {
-        {"SDL", {"platform/sdl"}},
-        {"bt", {"platform/bullet"}},
-        {"Bullet", {"platform/bullet"}},
-        {"LinearMath", {"platform/bullet"}},
-        {"GL/", {"platform/gl"}},
-        {"EGL", {"platform/gl", "platform/sdl"}},
-        {"imgui", {"platform/gl"}},
-        {"stb", {"platform/gl"}},
-        {"sqlite3", {"platform/sqlite"}},
-        {"nlohmann/", {"scenes"}}, // the content loaders
+        {"SDL", {"platform/sdl"}},        {"bt", {"platform/bullet"}},
+        {"Bullet", {"platform/bullet"}},  {"LinearMath", {"platform/bullet"}},
+        {"GL/", {"platform/gl"}},         {"EGL", {"platform/gl", "platform/sdl"}},
+        {"imgui", {"platform/gl"}},       {"stb", {"platform/gl"}},
+        {"sqlite3", {"platform/sqlite"}}, {"nlohmann/", {"scenes"}}, // the content loaders
     };
     return rules;
 }
@@ -135,7 +130,8 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
                 ++number;
                 auto [target, quoted] = IncludeOn(text);
                 if (!target.empty())
-                    found.push_back({fs::relative(entry.path(), root).generic_string(), number, target, quoted});
+                    found.push_back(
+                        {fs::relative(entry.path(), root).generic_string(), number, target, quoted});
             }
         }
     }
@@ -174,19 +170,20 @@ TEST(IncludeDirection, TheTableCatchesWhatItMust) {
     };
     const Case cases[] = {
         {"bus/PlayerController.cpp", "platform/vehicle/VehicleController.h", true, true},
-        {"bus/PlayerController.cpp", "play/GameManager.h", true, false},       // up a layer
+        {"bus/PlayerController.cpp", "play/GameManager.h", true, false},                // up a layer
         {"platform/vehicle/VehicleTouchControls.cpp", "state/PrefKeys.h", true, false}, // engine → game
         {"platform/physics/PhysicsWorld.cpp", "platform/bullet/BulletWorld.h", true, true},
         {"platform/bullet/BulletWorld.h", "platform/physics/Collider.h", true, false}, // backend → API
-        {"platform/widgets/Button.cpp", "platform/Application.h", true, true},  // widgets are core
-        {"scenes/GamePlayScene.cpp", "platform/gl/GlMesh.h", true, false},      // a backend
+        {"platform/widgets/Button.cpp", "platform/Application.h", true, true},         // widgets are core
+        {"scenes/GamePlayScene.cpp", "platform/gl/GlMesh.h", true, false},             // a backend
         {"hud/MiniMap.cpp", "SDL.h", false, false},
         {"platform/sdl/SdlInput.cpp", "SDL.h", false, true},
         {"scenes/ContentLoader.cpp", "nlohmann/json.hpp", false, true},
         {"bus/Driver.cpp", "glm/vec3.hpp", false, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Violations({{c.file, 1, c.target, c.quoted}}).empty(), c.allowed) << c.file << " → " << c.target;
+        EXPECT_EQ(Violations({{c.file, 1, c.target, c.quoted}}).empty(), c.allowed)
+            << c.file << " → " << c.target;
 }
 
 TEST(IncludeDirection, EveryIncludeOfTheTreePointsDown) {

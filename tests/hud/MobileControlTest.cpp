@@ -59,7 +59,8 @@ TEST_F(MobileControlTest, AnIndexOutsideTheSchemesChangesNothing) {
 TEST_F(MobileControlTest, TheOnScreenControlsTakeAChoiceAtTheirNextEnable) {
     SteeringSettings& steering = app.Slot<SteeringSettings>();
     steering = {true, true};
-    VehicleTouchControls& controls = Spawn("TouchControls").AddComponent<VehicleTouchControls>(keys::kController);
+    VehicleTouchControls& controls =
+        Spawn("TouchControls").AddComponent<VehicleTouchControls>(keys::kController);
     EXPECT_FALSE(steering.tiltSteering) << "no key: steering buttons";
     EXPECT_FALSE(steering.wheelSteering);
 

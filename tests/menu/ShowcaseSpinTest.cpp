@@ -24,8 +24,8 @@ TEST_F(ShowcaseSpinTest, TurnsOnlyWhileItsPanelIsShown) {
 
     panel.SetActive(true);
     StepSeconds(1.0f);
-    const float turned = glm::degrees(glm::angle(spin.GetGameObject().GetTransform().GetLocalRotation() *
-                                                 glm::inverse(start)));
+    const float turned = glm::degrees(
+        glm::angle(spin.GetGameObject().GetTransform().GetLocalRotation() * glm::inverse(start)));
     EXPECT_NEAR(turned, spin.degreesPerSecond, 1.0f) << "shown: turns at its rate";
 }
 

@@ -1,5 +1,5 @@
-#include "platform/Logger.h"
 #include "platform/PreferenceStore.h"
+#include "platform/Logger.h"
 #include "state/PrefKeys.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ public:
         ++attempts;
         if (failing) return false;
         transactions.push_back(changes);
-        for (const auto& [key, value] : changes) stored[key] = value;
+        for (const auto& [key, value] : changes)
+            stored[key] = value;
         return true;
     }
     std::string Describe() const override { return "/saves/prefs.db"; }
@@ -74,7 +75,7 @@ TEST_F(PreferenceStoreTest, FlushWritesEachChangedKeyOnceInOneTransaction) {
     store.SetInt(keys::kTotalCash, 100);
     store.SetInt(keys::kTotalCash, 150);
     store.SetInt(keys::kRestart, 1);
-    store.SetInt(keys::kHitTrigger, 1);  // same as stored: nothing to write
+    store.SetInt(keys::kHitTrigger, 1); // same as stored: nothing to write
     store.Flush();
     store.Flush();
 
@@ -87,7 +88,8 @@ TEST_F(PreferenceStoreTest, FlushWritesEachChangedKeyOnceInOneTransaction) {
 
 TEST_F(PreferenceStoreTest, AttachLoadsStoredValuesButKeepsChangesNotYetFlushed) {
     store.SetInt(keys::kSelectedPlayer, 3);
-    FakeBackend& backend = Attach({{std::string(keys::kSelectedPlayer), 1}, {std::string(keys::kTotalCash), 900}});
+    FakeBackend& backend =
+        Attach({{std::string(keys::kSelectedPlayer), 1}, {std::string(keys::kTotalCash), 900}});
 
     EXPECT_EQ(store.GetInt(keys::kSelectedPlayer), 3);
     EXPECT_EQ(store.GetInt(keys::kTotalCash), 900);
@@ -100,11 +102,12 @@ TEST_F(PreferenceStoreTest, FailingWritesKeepChangesPendingAndSayOnceThatProgres
     backend.failing = true;
 
     store.SetInt(keys::kTotalCash, 9950);
-    for (int frame = 0; frame < 5; ++frame) store.Flush();
+    for (int frame = 0; frame < 5; ++frame)
+        store.Flush();
     store.SetInt(keys::kSelectedPlayer, 2);
     store.Flush();
 
-    EXPECT_EQ(store.GetInt(keys::kTotalCash), 9950);  // the game goes on from memory
+    EXPECT_EQ(store.GetInt(keys::kTotalCash), 9950); // the game goes on from memory
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.PendingCount(), 2u);
     EXPECT_EQ(backend.attempts, 6);

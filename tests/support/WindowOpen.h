@@ -22,11 +22,13 @@ inline ::testing::AssertionResult OpenWindow(WindowedLoop& loop, Application& ap
     }
     std::string why;
     for (const auto& line : app.GetLog().Captured())
-        if (line.text.rfind("window:", 0) == 0 || line.text.rfind("render:", 0) == 0) why += "\n  " + line.text;
-    return ::testing::AssertionFailure() << "no window opened after two tries (SDL_VIDEODRIVER="
-                                         << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "")
-                                         << ", DISPLAY=" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
-                                         << "):" << (why.empty() ? std::string(" nothing logged") : why);
+        if (line.text.rfind("window:", 0) == 0 || line.text.rfind("render:", 0) == 0)
+            why += "\n  " + line.text;
+    return ::testing::AssertionFailure()
+           << "no window opened after two tries (SDL_VIDEODRIVER="
+           << (std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "")
+           << ", DISPLAY=" << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "")
+           << "):" << (why.empty() ? std::string(" nothing logged") : why);
 }
 
 } // namespace citybus::test

@@ -32,7 +32,9 @@ TEST_F(TouchControlsTest, EachEnableAppliesTheStoredControllerScheme) {
         // A fresh store per row, so "missing" really is missing.
         Application fresh(ApplicationOptions{1, false, true});
         fresh.GetSceneManager().Register("Drive", [&](Scene& scene) {
-            scene.CreateObject("Controls").AddComponent<VehicleTouchControls>(keys::kController).SetEnabled(false);
+            scene.CreateObject("Controls")
+                .AddComponent<VehicleTouchControls>(keys::kController)
+                .SetEnabled(false);
         });
         ASSERT_TRUE(fresh.LoadScene("Drive"));
         if (c.stored) fresh.GetPrefs().SetInt(keys::kController, *c.stored);
