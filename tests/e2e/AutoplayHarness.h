@@ -41,6 +41,11 @@ protected:
         }
         return pilot.Finished();
     }
+    /// The object at `path` exists and is shown.
+    bool Shown(const std::string& path) {
+        GameObject* object = app.GetScene().FindByPath(path);
+        return object && object->IsActiveInHierarchy();
+    }
     /// Where the drive stands, for failure messages.
     std::string State() {
         std::ostringstream out;

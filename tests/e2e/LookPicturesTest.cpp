@@ -58,10 +58,6 @@ protected:
             EXPECT_GE(DistinctColours(image), 64u) << name << " looks blank or flat";
             taken.insert(name);
         };
-        auto shown = [this](const char* path) {
-            GameObject* object = app.GetScene().FindByPath(path);
-            return object && object->IsActiveInHierarchy();
-        };
         auto near = [](GameObject* a, const glm::vec3& b, float metres) {
             return a && glm::length(a->GetTransform().GetPosition() - b) < metres;
         };
@@ -69,8 +65,8 @@ protected:
         for (int frame = 0; frame < 60 * 600 && !pilot.Finished(); ++frame) {
             Scene& scene = app.GetScene();
             GameObject* bus = scene.FindWithTag("Player");
-            const bool driving = shown("GameCanvas/Driving/Controls") && app.GetTime().GetTimeScale() == 1.0f;
-            if (menus && !taken.count("store_bus1") && shown("Canvas/Store")) {
+            const bool driving = Shown("GameCanvas/Driving/Controls") && app.GetTime().GetTimeScale() == 1.0f;
+            if (menus && !taken.count("store_bus1") && Shown("Canvas/Store")) {
                 // Every bus of the store in turn, each under its own preview camera.
                 // The menu first (it opens behind an advert, so it is shown here, over the same depot).
                 GameObject* store = scene.FindByPath("Canvas/Store");

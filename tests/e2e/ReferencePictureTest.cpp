@@ -107,16 +107,12 @@ TEST_F(ReferencePictures, MenuStoreDrivingAndMinimapLookAsTheyDid) {
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
-    auto shown = [this](const char* path) {
-        GameObject* object = app.GetScene().FindByPath(path);
-        return object && object->IsActiveInHierarchy();
-    };
     const auto driving = [&] {
-        return shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
+        return Shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
     };
     std::vector<View> views{
-        {"menu", [&] { return shown("Canvas/Menu") && !shown("Canvas/Consent"); }, 2},
-        {"store", [&] { return shown("Canvas/Store") && !shown(paths::kPickerCountries); }, 2},
+        {"menu", [&] { return Shown("Canvas/Menu") && !Shown("Canvas/Consent"); }, 2},
+        {"store", [&] { return Shown("Canvas/Store") && !Shown(paths::kPickerCountries); }, 2},
         {"driving", driving, 180},
         // The minimap's rectangle on its own: a tile there is small beside the whole picture.
         {"minimap", driving, 180, {20, 210, 240, 240}},

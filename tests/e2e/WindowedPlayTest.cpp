@@ -74,20 +74,16 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
         std::function<bool()> showing;
         bool taken = false;
     };
-    auto shown = [this](const char* path) {
-        GameObject* object = app.GetScene().FindByPath(path);
-        return object && object->IsActiveInHierarchy();
-    };
     auto boarding = [this] {
         GameObject* bus = app.GetScene().FindWithTag("Player");
         return bus && app.GetPrefs().GetInt(keys::kRouteSelected) == 2 &&
                bus->GetComponent<PlayerController>()->iSCutScene;
     };
     std::vector<Screen> screens{
-        {"menu", [&] { return shown("Canvas/Menu") && !shown("Canvas/Consent"); }},
-        {"store", [&] { return shown("Canvas/Store"); }},
-        {"picker", [&] { return shown(paths::kPickerCountries); }},
-        {"route_board", [&] { return shown(paths::kRouteBoard); }},
+        {"menu", [&] { return Shown("Canvas/Menu") && !Shown("Canvas/Consent"); }},
+        {"store", [&] { return Shown("Canvas/Store"); }},
+        {"picker", [&] { return Shown(paths::kPickerCountries); }},
+        {"route_board", [&] { return Shown(paths::kRouteBoard); }},
         // The start stop's bay and sign ahead, seen from the chase camera on the way in.
         {"bay",
          [&] {
@@ -96,13 +92,13 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
              return text == "Bus stop 30 m";
          }},
         {"bay_lit",
-         [&] { return shown("Routes/City2/CityBusStartStop/BayLit") && !shown(paths::kRouteBoard); }},
+         [&] { return Shown("Routes/City2/CityBusStartStop/BayLit") && !Shown(paths::kRouteBoard); }},
         {"boarding", boarding},
         {"driving",
          [&] {
-             return shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
+             return Shown("GameCanvas/Driving/Controls") && app.GetPrefs().GetInt(keys::kRouteSelected) == 2;
          }},
-        {"success", [&] { return shown(paths::kComplete); }},
+        {"success", [&] { return Shown(paths::kComplete); }},
     };
     const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR);
     std::filesystem::create_directories(artifacts);
@@ -133,10 +129,6 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
-    auto shown = [this](const char* path) {
-        GameObject* object = app.GetScene().FindByPath(path);
-        return object && object->IsActiveInHierarchy();
-    };
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             ApplyPlayerControls(app);
@@ -146,10 +138,10 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     frames(5);
     loop.GetInput().PushClick({760.0f, 720.0f - 260.0f}); // the consent dialog's Accept
     frames(5);
-    ASSERT_FALSE(shown("Canvas/Consent"));
+    ASSERT_FALSE(Shown("Canvas/Consent"));
     loop.GetInput().PushClick({640.0f, 720.0f - 380.0f}); // Play
     frames(60 * 3);
-    EXPECT_TRUE(shown("Canvas/Store"));
+    EXPECT_TRUE(Shown("Canvas/Store"));
 
     // Straight to the driving scene, past the intro, then hold the throttle key.
     app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
@@ -175,15 +167,11 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
     Autopilot pilot(app, *content, Autopilot::Plan{0, 2, 1, 1});
-    auto shown = [this](const std::string& path) {
-        GameObject* object = app.GetScene().FindByPath(path);
-        return object && object->IsActiveInHierarchy();
-    };
-    for (int frame = 0; frame < 60 * 120 && !shown("GameCanvas/Driving/Controls"); ++frame) {
+    for (int frame = 0; frame < 60 * 120 && !Shown("GameCanvas/Driving/Controls"); ++frame) {
         pilot.BeforeFrame();
         loop.RunFrame(kFrame);
     }
-    ASSERT_TRUE(shown("GameCanvas/Driving/Controls")) << State();
+    ASSERT_TRUE(Shown("GameCanvas/Driving/Controls")) << State();
     const std::filesystem::path artifacts = std::filesystem::path(CITYBUS_ARTIFACT_DIR);
     std::filesystem::create_directories(artifacts);
     const auto picture = [&](const char* name) {
@@ -195,7 +183,7 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
     app.QueueButtonPress(paths::kPauseButton);
     for (int i = 0; i < 3; ++i)
         loop.RunFrame(kFrame);
-    ASSERT_TRUE(shown("GameCanvas/Pause")) << State();
+    ASSERT_TRUE(Shown("GameCanvas/Pause")) << State();
     // The pause brings a full-screen ad; Enter closes it, as its close button would.
     const auto fullScreenAd = [this] {
         for (const AdOverlay& ad : AdPlatform::Of(app).Network().OnScreen())
@@ -210,7 +198,7 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
     for (int i = 0; i < 3; ++i)
         loop.RunFrame(kFrame);
     EXPECT_FALSE(fullScreenAd()) << "Enter closed the ad";
-    EXPECT_TRUE(shown("GameCanvas/Pause")) << "and pressed nothing under it";
+    EXPECT_TRUE(Shown("GameCanvas/Pause")) << "and pressed nothing under it";
     GameObject* list = app.GetScene().FindByPath("GameCanvas/Pause/Controls/List");
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list->GetComponent<Text>()->text.find("Accelerate: Up / W"), std::string::npos);
@@ -218,16 +206,16 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
     app.QueueButtonPress("GameCanvas/Pause/Settings");
     for (int i = 0; i < 3; ++i)
         loop.RunFrame(kFrame);
-    EXPECT_TRUE(shown("GameCanvas/Settings"));
-    EXPECT_FALSE(shown("GameCanvas/Pause"));
+    EXPECT_TRUE(Shown("GameCanvas/Settings"));
+    EXPECT_FALSE(Shown("GameCanvas/Pause"));
     picture("game_settings.png");
     // Escape leaves the settings, back to the pause panel.
     ASSERT_TRUE(loop.GetInput().PushKey("Escape", true));
     loop.GetInput().PushKey("Escape", false);
     for (int i = 0; i < 3; ++i)
         loop.RunFrame(kFrame);
-    EXPECT_TRUE(shown("GameCanvas/Pause")) << "back to the pause panel, still paused";
-    EXPECT_FALSE(shown("GameCanvas/Settings"));
+    EXPECT_TRUE(Shown("GameCanvas/Pause")) << "back to the pause panel, still paused";
+    EXPECT_FALSE(Shown("GameCanvas/Settings"));
 }
 
 // The intro shows the world: a camera draws the 3D view on every frame, the dip to black at the seat
@@ -239,10 +227,6 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
-    auto shown = [this](const char* path) {
-        GameObject* object = app.GetScene().FindByPath(path);
-        return object && object->IsActiveInHierarchy();
-    };
     app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
     app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
     app.LoadSceneAsync("GamePlay");
@@ -260,7 +244,7 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     bool hudEarly = false; ///< a dashboard piece showed before the controls
     // The intro takes the controls away on its second frame and gives them back at its end.
     bool cutScene = false;
-    auto introOver = [&] { return cutScene && shown("GameCanvas/Driving/Controls"); };
+    auto introOver = [&] { return cutScene && Shown("GameCanvas/Driving/Controls"); };
     for (; frame < 60 * 30 && !introOver(); ++frame) {
         loop.CaptureNextFrame();
         ASSERT_TRUE(loop.RunFrame(kFrame));
@@ -269,7 +253,7 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
         cutScene = cutScene || (bus && bus->GetComponent<PlayerController>()->iSCutScene);
         if (introOver()) break;
         if (cutScene)
-            hudEarly = hudEarly || shown("GameCanvas/Driving/Clock") || shown("GameCanvas/Driving/MiniMap");
+            hudEarly = hudEarly || Shown("GameCanvas/Driving/Clock") || Shown("GameCanvas/Driving/MiniMap");
         const float black = BlackShare(*loop.LastCapture());
         if (frame == 60 * 4) {
             EXPECT_TRUE(PngWriter::Write((artifacts / "game_intro.png").string(), *loop.LastCapture()));
@@ -288,7 +272,7 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     EXPECT_FALSE(hudEarly) << "the dashboard comes with the controls";
     for (int i = 0; i < 5; ++i)
         loop.RunFrame(kFrame);
-    EXPECT_TRUE(shown("GameCanvas/Driving/Clock") && shown("GameCanvas/Driving/Speedometer"));
+    EXPECT_TRUE(Shown("GameCanvas/Driving/Clock") && Shown("GameCanvas/Driving/Speedometer"));
 
     // The driver's seat: two presses of the camera key.
     for (int press = 0; press < 2; ++press) {
@@ -306,7 +290,7 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     app.GetScene().FindWithTag("Player")->GetComponent<PlayerController>()->pessengerComfort = 0.0f;
     for (int i = 0; i < 5; ++i)
         loop.RunFrame(kFrame);
-    ASSERT_TRUE(shown(paths::kFailed));
+    ASSERT_TRUE(Shown(paths::kFailed));
     loop.CaptureNextFrame();
     loop.RunFrame(kFrame);
     ASSERT_TRUE(loop.LastCapture());
