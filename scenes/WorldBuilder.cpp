@@ -172,9 +172,14 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
 
     // Every street and every junction share one model each.
     world.roads = &scene.CreateObject("Roads", root);
-    const auto street = StreetModel(layout.streets.empty() ? 1.0f : layout.streets.front().length,
-                                    layout.roadWidth, layout.pavement);
-    const auto junction = JunctionModel(layout.roadWidth, layout.pavement);
+    const float streetLength = layout.streets.empty() ? 1.0f : layout.streets.front().length;
+    const auto street =
+        DeferModel("street", [streetLength, width = layout.roadWidth, pavement = layout.pavement] {
+            return StreetModel(streetLength, width, pavement);
+        });
+    const auto junction = DeferModel("junction", [width = layout.roadWidth, pavement = layout.pavement] {
+        return JunctionModel(width, pavement);
+    });
     int piece = 0;
     for (const StreetLayout& s : layout.streets) {
         GameObject& object = ModelObject(scene, "Street" + std::to_string(piece++),

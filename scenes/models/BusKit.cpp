@@ -435,12 +435,13 @@ BusModels BuildBusModels(const BusDesign& design) {
         });
     const float doorX = f.Side() + 0.06f;
     out.frontDoorCentre = {doorX, design.skirt + 0.04f, f.front - design.frontDoor};
-    out.frontDoorLeaf = DoorLeafModel(f, design.name + "-door");
+    out.frontDoorLeaf = DeferModel(design.name + "-door",
+                                   [kept] { return DoorLeafModel(Frame(*kept), kept->name + "-door"); });
     if (design.rearDoor > 0.0f) {
         out.rearDoorCentre = {doorX, design.skirt + 0.04f, f.front - design.rearDoor};
         out.rearDoorLeaf = out.frontDoorLeaf;
     }
-    out.wheel = WheelModel("bus-wheel");
+    out.wheel = DeferModel("bus-wheel", [] { return WheelModel("bus-wheel"); });
     PlaceDisplay(f, out);
     return out;
 }

@@ -90,6 +90,19 @@ std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
     return model;
 }
 
+std::shared_ptr<const Model> DeferModel(const std::string& name,
+                                        std::function<std::shared_ptr<const Model>()> make) {
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    model->recipe = [make = std::move(make)](Model& self) {
+        const std::shared_ptr<const Model> made = make();
+        const Model& built = made->Built();
+        self.lods = built.lods;
+        self.boundingRadius = built.boundingRadius;
+    };
+    return model;
+}
+
 std::vector<glm::vec2> Arc(const glm::vec2& centre, float radius, float fromDeg, float toDeg, int steps) {
     std::vector<glm::vec2> out;
     for (int i = 0; i <= steps; ++i) {

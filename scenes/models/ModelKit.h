@@ -34,6 +34,9 @@ std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Mode
 /// The same, its levels made by `lods` the first time the model is read (`Model::Built`).
 std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
                                                std::function<std::vector<Model::Lod>()> lods);
+/// The model `make` builds, built the first time it is read.
+std::shared_ptr<const Model> DeferModel(const std::string& name,
+                                        std::function<std::shared_ptr<const Model>()> make);
 
 /// The points of an arc about `centre` from `fromDeg` to `toDeg` (degrees, counter-clockwise
 /// from +first axis), `steps` segments, both ends included.
