@@ -33,6 +33,7 @@
 #include "platform/spline/SplineMover.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheelModels.h"
 #include "platform/widgets/Image.h"
 #include "play/GameManager.h"
 #include "scenes/BusModel.h"
@@ -264,6 +265,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         bus.AddComponent<BlobShadow>().size = {look.design.width + 0.8f, shell.size.z + 1.0f};
         shell.center = {0, (underside + look.design.height) * 0.5f, (look.frontEnd + look.rearEnd) * 0.5f};
         VehicleController& vehicle = bus.AddComponent<VehicleController>();
+        // Drawn wheels in the order the model makes them: front, rear, then a tag axle rolling as the rear.
+        VehicleWheelModels& turning = bus.AddComponent<VehicleWheelModels>();
+        for (std::size_t w = 0; w < model.wheels.size(); ++w)
+            turning.wheels.push_back({&model.wheels[w]->GetTransform(), w < 4 ? w : w - 2});
         vehicle.tuning.mass = content.tuning.mass;
         vehicle.tuning.engineForce = content.tuning.engineForce;
         vehicle.tuning.topSpeedKmh = content.tuning.topSpeedKmh;
