@@ -196,6 +196,22 @@ TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
     EXPECT_TRUE(depot.Solid()) << depot.Describe();
 }
 
+// The world's building colliders are sized before any mesh is made.
+TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
+    for (District district : {District::Centre, District::Shops, District::Houses})
+        for (float suggested : {6.0f, 18.0f, 40.0f})
+            for (unsigned seed = 1; seed < 8; ++seed) {
+                BuildingLot lot;
+                lot.district = district;
+                lot.seed = seed * 31u + 7u;
+                lot.height = suggested;
+                lot.width = 8.0f + 5.0f * static_cast<float>(seed);
+                MeshBuilder body, snow;
+                EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, 0))
+                    << static_cast<int>(district) << "/" << suggested << "/" << seed;
+            }
+}
+
 TEST(ModelBuilders, NeighbouringBuildingsDiffer) {
     std::set<std::size_t> shapes;
     for (unsigned seed = 0; seed < 6; ++seed) {
