@@ -47,6 +47,8 @@ void DrivingKeys::Update() {
 }
 
 void DrivingKeys::SoundHorn(GameObject& bus, bool pressed, bool held) {
+    // Looked up only while the horn has something to do: a search of the bus every frame is not free.
+    if (!pressed && !m_horning) return;
     AudioSource* horn = HornOf(bus);
     if (!horn) return;
     if (pressed) {
@@ -56,7 +58,6 @@ void DrivingKeys::SoundHorn(GameObject& bus, bool pressed, bool held) {
         m_hornLeft = kShortestHorn;
         return;
     }
-    if (!m_horning) return;
     m_hornLeft -= GetApp().GetTime().GetUnscaledDeltaTime();
     if (held || m_hornLeft > 0.0f) return;
     horn->Stop();
