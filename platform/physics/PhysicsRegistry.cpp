@@ -68,7 +68,7 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     body.triggers.clear();
     body.massReported = false;
     body.settings = {};
-    SyncBodySettings(body);
+    SyncBodySettings(body, rigidbody.GetTransform().LossyScale());
     const Transform& transform = rigidbody.GetTransform();
     body.objectPose = {transform.GetPosition(), transform.GetRotation()};
     body.poseStamp = 0;
@@ -251,8 +251,8 @@ void PhysicsRegistry::SyncIn() {
     m_unplaceable.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
-        SyncBodySettings(*body);
         const glm::vec3 scale = body->component->GetTransform().LossyScale();
+        SyncBodySettings(*body, scale);
         const bool rescaled = scale != body->scale;
         body->scale = scale;
         for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
@@ -275,7 +275,9 @@ void PhysicsRegistry::SyncIn() {
         if (body->rebuild) RebuildBody(*body);
         SyncBodyPose(*body);
         if (body->triggers.empty()) continue;
-        const Pose frame = m_bullet->GetPose(body->object);
+        // A held kinematic frame is where Bullet still has the body: nothing but a placing moves it.
+        const bool held = body->settings.motion == BulletWorld::Motion::Kinematic && body->frameHeld;
+        const Pose frame = held ? body->heldPose : m_bullet->GetPose(body->object);
         for (std::uint32_t slot : body->triggers) {
             ColliderRecord& trigger = *m_colliders[slot];
             const Pose pose{frame.position + frame.rotation * trigger.local.position,
@@ -293,7 +295,7 @@ void PhysicsRegistry::RecordVelocities() {
         if (body->component) body->velocityBefore = m_bullet->GetLinearVelocity(body->object);
 }
 
-void PhysicsRegistry::SyncBodySettings(BodyRecord& body) {
+void PhysicsRegistry::SyncBodySettings(BodyRecord& body, const glm::vec3& scale) {
     const Rigidbody& rigidbody = *body.component;
     BulletWorld::ObjectSettings settings;
     settings.motion = rigidbody.isKinematic ? BulletWorld::Motion::Kinematic : BulletWorld::Motion::Dynamic;
@@ -315,7 +317,7 @@ void PhysicsRegistry::SyncBodySettings(BodyRecord& body) {
     settings.angularFactor = FreezeFactor(rigidbody.freezeRotation);
     settings.owner = body.slot + 1;
     settings.user = kBodyUser | body.slot;
-    const glm::vec3 centerOfMass = rigidbody.centerOfMass * glm::abs(rigidbody.GetTransform().LossyScale());
+    const glm::vec3 centerOfMass = rigidbody.centerOfMass * glm::abs(scale);
     if (settings == body.settings && centerOfMass == body.centerOfMass) return;
     // A rebuild places the shapes again around the (maybe new) centre of mass.
     body.settings = settings;
@@ -465,6 +467,7 @@ void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
         body.frameHeld = true;
         body.heldFrame = frame;
         m_bullet->SetPose(body.object, frame);
+        body.heldPose = m_bullet->GetPose(body.object);
     } else if (moved) {
         m_bullet->SetPose(body.object, BodyFrame(body));
     }

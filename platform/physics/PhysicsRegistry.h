@@ -53,6 +53,7 @@ public:
         // there again (a query's sync between steps) is skipped.
         bool frameHeld = false;
         Pose heldFrame;
+        Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
         glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
     };
 
@@ -117,7 +118,8 @@ private:
     bool MarkMovedStatics(Transform& transform);
     bool RidingChanged(const ColliderRecord& record, const BodyRecord& body) const;
     std::int32_t NearestBodySlot(const Collider& collider) const;
-    void SyncBodySettings(BodyRecord& body);
+    /// `scale`: the body's lossy scale, as its transform reads now.
+    void SyncBodySettings(BodyRecord& body, const glm::vec3& scale);
     void SyncCollider(ColliderRecord& record);
     void Attach(ColliderRecord& record, std::int32_t body);
     void Detach(ColliderRecord& record);
