@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/null/NullAudioBackend.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlVideo.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -96,6 +98,9 @@ void DumpUi(Scene& scene) {
 int RunGame(const CommandLine& line) {
     // From the start, so a signal during loading still ends through the summary.
     SignalWatch signals;
+    // The window's icon is drawn on a worker while the content and the first scene load.
+    std::future<RgbaImage> icon;
+    if (!line.headless) icon = std::async(std::launch::async, [] { return GameIcon::Render(64); });
     std::string error;
     const std::string contentDir =
         ResolveContentDirectory(line.contentDir, ContentCandidates(ExecutableDirectory()), error);
@@ -103,15 +108,7 @@ int RunGame(const CommandLine& line) {
         std::cerr << "citybus: " << error << std::endl;
         return ToStatus(ExitCode::BadInput);
     }
-    const std::optional<GameContent> content = LoadGameContent(contentDir, error);
-    if (!content) {
-        std::cerr << "citybus: bad content: " << error << std::endl;
-        return ToStatus(ExitCode::BadInput);
-    }
-
     const std::string dataDir = ResolveDataDirectory(line.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
 
     // Each launch its own cities and passengers; the log keeps the seed so a run can be repeated.
     ApplicationOptions options;
@@ -119,29 +116,45 @@ int RunGame(const CommandLine& line) {
         std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
     Application app(options);
     Logger& log = app.GetLog();
-    log.SetEchoToStderr(!line.autoplay);
-    // The run's header names the seed, so a run can be repeated with --seed.
-    if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
-        std::cout << "citybus: log file " << log.FilePath() << std::endl;
-    log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
+    std::optional<GameContent> content;
 
-    SqlitePreferenceBackend::Options storeOptions;
-    storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
-        return ProgressOf(values, content->content);
-    };
-    auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
-    if (!opened) {
-        std::cerr << "citybus: " << opened.refusal << std::endl;
-        return ToStatus(ExitCode::DataDirUnusable);
-    }
-    app.GetPrefs().Attach(std::move(opened.backend), log);
+    // The content, the saves and the first scene load on a worker while this thread starts SDL's
+    // video, which mostly waits on the display server; nothing else touches the app meanwhile.
+    std::future<int> loading = std::async(std::launch::async, [&]() -> int {
+        content = LoadGameContent(contentDir, error);
+        if (!content) {
+            std::cerr << "citybus: bad content: " << error << std::endl;
+            return ToStatus(ExitCode::BadInput);
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        log.SetEchoToStderr(!line.autoplay);
+        // The run's header names the seed, so a run can be repeated with --seed.
+        if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
+            std::cout << "citybus: log file " << log.FilePath() << std::endl;
+        log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
 
+        SqlitePreferenceBackend::Options storeOptions;
+        storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
+            return ProgressOf(values, content->content);
+        };
+        auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
+        if (!opened) {
+            std::cerr << "citybus: " << opened.refusal << std::endl;
+            return ToStatus(ExitCode::DataDirUnusable);
+        }
+        app.GetPrefs().Attach(std::move(opened.backend), log);
+        app.Slot<GameSettings>().Load(app.GetPrefs());
+        ApplySettings(app);
+
+        RegisterGameScenes(app.GetSceneManager(), *content);
+        if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
+        return ToStatus(ExitCode::Ok);
+    });
+    std::optional<SdlVideo> video;
+    if (!line.headless) video.emplace();
+    if (const int status = loading.get(); status != ToStatus(ExitCode::Ok)) return status;
     GameSettings& settings = app.Slot<GameSettings>();
-    settings.Load(app.GetPrefs());
-    ApplySettings(app);
-
-    RegisterGameScenes(app.GetSceneManager(), *content);
-    if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
 
     std::optional<Autopilot> autopilot;
     if (line.autoplay)
@@ -166,7 +179,7 @@ int RunGame(const CommandLine& line) {
         window.frames = line.frames;
         window.screenshotPath = line.screenshot;
         window.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
-        window.icon = GameIcon::Render(64);
+        window.icon = icon.get();
         if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
         window.stopRequested = [&] { return signals.Raised(); };
         window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
