@@ -36,7 +36,6 @@ bool GlSceneRenderer::Build(std::string& error) {
     if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
     if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
     if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
-    if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
@@ -46,8 +45,12 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
     }
-    if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
-    m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
+    if (m_settings.shadows) {
+        if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+        if (!m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
+        m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    }
     m_skyViewProjection = m_sky.Uniform("uViewProjection");
     m_skyEye = m_sky.Uniform("uEye");
     m_skyTexture = m_sky.Uniform("uSky");

@@ -145,6 +145,9 @@ Mesh MeshBuilder::Take(std::string name) {
     EndPart();
     Mesh out = std::move(m_mesh);
     out.name = std::move(name);
+    // A finished mesh is kept for the scene's life: the room its vectors grew into goes.
+    out.vertices.shrink_to_fit();
+    out.indices.shrink_to_fit();
     m_mesh = Mesh{};
     m_parts.clear();
     m_partStart = 0;
