@@ -151,7 +151,7 @@ Mesh MeshBuilder::Take(std::string name) {
     // A finished mesh is kept for the scene's life: the room its vectors grew into goes.
     out.indices = std::move(m_indices);
     out.indices.shrink_to_fit();
-    m_vertices.clear();
+    m_vertices = {}; // a builder kept for later meshes starts small again
     m_indices = {};
     m_parts.clear();
     m_partStart = 0;
