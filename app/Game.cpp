@@ -3,18 +3,16 @@
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
 #include "app/ExitCode.h"
-#include "app/GameIcon.h"
 #include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
 #include "app/RunLog.h"
 #include "app/SettingsApplier.h"
 #include "app/UserDirectories.h"
 #include "app/WindowedLoop.h"
+#include "app/WindowedModule.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/null/NullAudioBackend.h"
-#include "platform/sdl/SdlAudioBackend.h"
-#include "platform/sdl/SdlVideo.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
@@ -98,9 +96,6 @@ void DumpUi(Scene& scene) {
 int RunGame(const CommandLine& line) {
     // From the start, so a signal during loading still ends through the summary.
     SignalWatch signals;
-    // The window's icon is drawn on a worker while the content and the first scene load.
-    std::future<RgbaImage> icon;
-    if (!line.headless) icon = std::async(std::launch::async, [] { return GameIcon::Render(64); });
     std::string error;
     const std::string contentDir =
         ResolveContentDirectory(line.contentDir, ContentCandidates(ExecutableDirectory()), error);
@@ -118,8 +113,9 @@ int RunGame(const CommandLine& line) {
     Logger& log = app.GetLog();
     std::optional<GameContent> content;
 
-    // The content, the saves and the first scene load on a worker while this thread starts SDL's
-    // video, which mostly waits on the display server; nothing else touches the app meanwhile.
+    // The content, the saves and the first scene load on a worker while this thread loads the
+    // windowed module and starts SDL's video, which mostly wait on the loader and the display
+    // server; nothing else touches the app meanwhile.
     std::future<int> loading = std::async(std::launch::async, [&]() -> int {
         content = LoadGameContent(contentDir, error);
         if (!content) {
@@ -151,8 +147,13 @@ int RunGame(const CommandLine& line) {
         if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
         return ToStatus(ExitCode::Ok);
     });
-    std::optional<SdlVideo> video;
-    if (!line.headless) video.emplace();
+    WindowedGame game;
+    std::optional<WindowedModule> module;
+    std::string moduleError;
+    if (!line.headless) {
+        module = LoadWindowedModule(moduleError);
+        if (module) module->prepare(&game);
+    }
     if (const int status = loading.get(); status != ToStatus(ExitCode::Ok)) return status;
     GameSettings& settings = app.Slot<GameSettings>();
 
@@ -162,39 +163,27 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        // The sound device opens once the first frame is on screen, with the clips generated on a
-        // worker: probing the sound servers and making the music would hold frames back.
-        std::optional<SdlAudioBackend> sound;
-        int framesStepped = 0;
-        WindowOptions window;
-        window.width = line.width;
-        window.height = line.height;
-        window.fullscreen = line.fullscreen || settings.fullscreen;
-        window.vsync = line.vsync.value_or(settings.vsync);
-        window.renderScale = line.renderScale;
-        if (!window.renderScale && settings.renderScale > 0)
-            window.renderScale = settings.renderScale / 100.0f;
-        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt",
-                                      dataDir + "/gamecontrollerdb.txt"};
-        window.frames = line.frames;
-        window.screenshotPath = line.screenshot;
-        window.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
-        window.icon = icon.get();
-        if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
-        window.stopRequested = [&] { return signals.Raised(); };
-        window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
-        window.beforeStep = [&] {
+        game.app = &app;
+        game.line = &line;
+        game.settings = &settings;
+        game.contentDir = contentDir;
+        game.dataDir = dataDir;
+        game.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
+        game.stopRequested = [&] { return signals.Raised(); };
+        game.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
+        game.beforeStep = [&] {
             ApplySettings(app);
             if (autopilot)
                 autopilot->BeforeFrame();
             else
                 ApplyPlayerControls(app);
         };
-        window.afterStep = [&] {
-            if (!sound && ++framesStepped > 1) sound.emplace(log, SdlAudioOptions{48000, 1024, true});
-            if (sound) sound->Update(app);
-        };
-        const int status = RunWindowed(app, window);
+        if (!module) {
+            std::cerr << "citybus: " << moduleError << "; run with --headless to play without a window"
+                      << std::endl;
+            return WindowedLoop::kExitNoWindow;
+        }
+        const int status = module->run(&game);
         // Running on invisibly would look like success; headless is asked for by name.
         if (status == WindowedLoop::kExitNoWindow) {
             std::cerr << "citybus: no display: run with --headless, or set DISPLAY" << std::endl;
