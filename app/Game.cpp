@@ -113,10 +113,14 @@ int RunGame(const CommandLine& line) {
     Logger& log = app.GetLog();
     std::optional<GameContent> content;
 
-    // The content, the saves and the first scene load on a worker while this thread loads the
-    // windowed module and starts SDL's video, which mostly wait on the loader and the display
-    // server; nothing else touches the app meanwhile.
-    std::future<int> loading = std::async(std::launch::async, [&]() -> int {
+    // The windowed module's libraries are mapped on a worker while this thread starts the game:
+    // the loader's work touches nothing of the game, whose code all runs on this thread.
+    std::string moduleError;
+    std::future<std::optional<WindowedModule>> loadingModule;
+    if (!line.headless)
+        loadingModule =
+            std::async(std::launch::async, [&moduleError] { return LoadWindowedModule(moduleError); });
+    auto startGame = [&]() -> int {
         content = LoadGameContent(contentDir, error);
         if (!content) {
             std::cerr << "citybus: bad content: " << error << std::endl;
@@ -146,15 +150,12 @@ int RunGame(const CommandLine& line) {
         RegisterGameScenes(app.GetSceneManager(), *content);
         if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
         return ToStatus(ExitCode::Ok);
-    });
+    };
+    const int started = startGame();
+    std::optional<WindowedModule> module = loadingModule.valid() ? loadingModule.get() : std::nullopt;
+    if (started != ToStatus(ExitCode::Ok)) return started;
     WindowedGame game;
-    std::optional<WindowedModule> module;
-    std::string moduleError;
-    if (!line.headless) {
-        module = LoadWindowedModule(moduleError);
-        if (module) module->prepare(&game);
-    }
-    if (const int status = loading.get(); status != ToStatus(ExitCode::Ok)) return status;
+    if (module) module->prepare(&game);
     GameSettings& settings = app.Slot<GameSettings>();
 
     std::optional<Autopilot> autopilot;
