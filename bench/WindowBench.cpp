@@ -7,6 +7,7 @@
 // CPU use while a still scene idles. Run under Xvfb, e.g.
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/window_bench
 #include "app/Autopilot.h"
+#include "app/HeapArenas.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -504,6 +505,7 @@ bool PinToCores(int cores) {
 } // namespace citybus
 
 int main(int argc, char** argv) {
+    citybus::UseOneHeapArena(); // as the game does, so the drive's memory is the game's
     int boxes = 1000, frames = 600, runs = 10;
     citybus::Look look;
     int country = 2, route = 1, driveFrames = 0;

@@ -4,6 +4,7 @@
 #include "platform/Scene.h"
 #include "platform/Texture2D.h"
 #include "platform/ads/AdPlatform.h"
+#include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlHeaders.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <string_view>
@@ -28,8 +28,6 @@ namespace citybus {
 
 namespace {
 
-constexpr float kSmallFontPixels = 24.0f;
-constexpr float kLargeFontPixels = 48.0f;
 /// GL_RENDERER names of drivers that draw on the CPU.
 constexpr std::array<std::string_view, 4> kSoftwareRasterisers{"llvmpipe", "softpipe", "SwiftShader",
                                                                "Software Rasterizer"};
@@ -51,17 +49,18 @@ struct GlFrameRenderer::Impl {
             if (backend) ImGui_ImplOpenGL3_Shutdown();
             ImGui::DestroyContext(context);
         }
+        fontAtlas.reset(); // shared with the context, which does not own it
     }
 
-    bool Start(const GlFrameRenderer::Settings& settings);
+    bool Start(const GlFrameRenderer::Settings& settings, std::unique_ptr<GlFontBake> bake);
     void PaintNotice(ImDrawList& list, int width, int height);
     /// The 3D view's pixel size for a window; falls back to full size when no smaller buffer can be made.
     std::pair<int, int> SceneSize(int width, int height);
     void ReplaceFontTexture();
-    GuiPainter::Fonts LoadFonts(const std::string& path);
     void AppendGuiSignature(const ImDrawData& data, const GuiOverlay& overlay);
 
     Logger* log;
+    std::unique_ptr<ImFontAtlas> fontAtlas;
     ImGuiContext* context = nullptr;
     GLuint fontTexture = 0;
     bool backend = false;
@@ -79,36 +78,22 @@ struct GlFrameRenderer::Impl {
     double clock = 0.0; ///< s of frames seen, for the inset views' redraws
 };
 
-GuiPainter::Fonts GlFrameRenderer::Impl::LoadFonts(const std::string& path) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    GuiPainter::Fonts fonts;
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-        // Horizontal oversampling only where it shows: small text.
-        ImFontConfig small;
-        small.OversampleH = 2;
-        ImFontConfig large;
-        large.OversampleH = 1;
-        fonts.small = atlas.AddFontFromFileTTF(path.c_str(), kSmallFontPixels, &small);
-        fonts.large = atlas.AddFontFromFileTTF(path.c_str(), kLargeFontPixels, &large);
-    }
-    if (!fonts.small || !fonts.large) {
-        log->Warning("render: font " + path + " is missing; using Dear ImGui's built-in font");
-        atlas.Clear();
-        fonts.small = atlas.AddFontDefault();
-        fonts.large = nullptr;
-    }
-    return fonts;
-}
-
 void GlFrameRenderer::Impl::ReplaceFontTexture() {
-    // The backend uploads the glyphs as RGBA; one channel holds all they say, at a quarter of the
-    // memory. Its own texture goes, ours (white, alpha from red) takes its place, and the atlas's
-    // pixels are freed once on the GPU side.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // The backend would widen the whole atlas to RGBA and upload that: it builds its objects
+    // against a one-pixel stand-in instead, and ours (one channel: white, alpha from red) takes
+    // the atlas's place. The atlas's pixels are freed once on the GPU side.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    {
+        ImFontAtlas standIn;
+        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+        *standIn.TexPixelsRGBA32 = 0;
+        standIn.TexWidth = standIn.TexHeight = 1;
+        io.Fonts = &standIn;
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts = &atlas;
+    }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -124,13 +109,19 @@ void GlFrameRenderer::Impl::ReplaceFontTexture() {
     atlas.ClearTexData();
 }
 
-bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
-    context = ImGui::CreateContext();
+bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
+                                  std::unique_ptr<GlFontBake> bake) {
+    if (!bake) bake = std::make_unique<GlFontBake>(settings.fontPath);
+    GlFontBake::Fonts fonts = bake->Take();
+    if (fonts.fallback)
+        log->Warning("render: font " + settings.fontPath + " is missing; using Dear ImGui's built-in font");
+    fontAtlas = std::move(fonts.atlas);
+    context = ImGui::CreateContext(fontAtlas.get());
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    painter = std::make_unique<GuiPainter>(LoadFonts(settings.fontPath));
+    painter = std::make_unique<GuiPainter>(GuiPainter::Fonts{fonts.small, fonts.large});
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log->Error("render: the Dear ImGui OpenGL backend did not start");
         return false;
@@ -176,9 +167,10 @@ std::pair<int, int> GlFrameRenderer::Impl::SceneSize(int width, int height) {
     return {width, height};
 }
 
-std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings) {
+std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings,
+                                                         std::unique_ptr<GlFontBake> fonts) {
     auto impl = std::make_unique<Impl>(log);
-    if (!impl->Start(settings)) return nullptr;
+    if (!impl->Start(settings, std::move(fonts))) return nullptr;
     return std::unique_ptr<GlFrameRenderer>(new GlFrameRenderer(std::move(impl)));
 }
 

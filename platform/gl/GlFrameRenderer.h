@@ -9,6 +9,7 @@
 namespace citybus {
 
 class Application;
+class GlFontBake;
 class Logger;
 class PointerRouter;
 
@@ -30,7 +31,9 @@ public:
     static constexpr float kSoftwareRenderScale = 0.5f;
 
     /// Needs a current GL 3.3 core context; null (and logged) when the renderer cannot start.
-    static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings);
+    /// `fonts`, started before the window opened, is the 2D layer's font (null: baked here).
+    static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings,
+                                                   std::unique_ptr<GlFontBake> fonts = nullptr);
     ~GlFrameRenderer();
     GlFrameRenderer(const GlFrameRenderer&) = delete;
     GlFrameRenderer& operator=(const GlFrameRenderer&) = delete;

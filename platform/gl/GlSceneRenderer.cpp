@@ -36,7 +36,6 @@ bool GlSceneRenderer::Build(std::string& error) {
     if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
     if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
     if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
-    if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
@@ -46,8 +45,12 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
     }
-    if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
-    m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
+    if (m_settings.shadows) {
+        if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+        if (!m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
+        m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    }
     m_skyViewProjection = m_sky.Uniform("uViewProjection");
     m_skyEye = m_sky.Uniform("uEye");
     m_skyTexture = m_sky.Uniform("uSky");
@@ -116,8 +119,15 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
+    // A camera filling the window paints every pixel of it (its sky or clear colour under the
+    // meshes), so the window-filling cameras drawn before the last one would never be seen: the
+    // menu's own view lies under the showroom's. They are not drawn at all.
+    std::size_t lastFilling = 0;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
+        if (list.Cameras()[i].viewport == window) lastFilling = i;
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const SceneView& view = list.Cameras()[i];
+        if (view.viewport == window && i < lastFilling) drawNow[i] = false;
         if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
@@ -139,6 +149,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const glm::ivec4 vp = list.Cameras()[i].viewport;
         if (vp == window || m_settings.insetSeconds <= 0.0) {
+            if (vp == window && !drawNow[i]) continue;
             DrawCamera(list, i, shadowMatrix, vp, vp == window);
             continue;
         }

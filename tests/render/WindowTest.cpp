@@ -194,6 +194,64 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
     EXPECT_LT(std::abs(r - b), 30) << r << "," << g << "," << b;
 }
 
+// Every program the renderer can ask for builds and draws, whichever way it starts: with or without
+// a shadow map (its depth pass is only built where it runs), the 3D view straight into the window
+// or at half size. Textured, plain and vertex-coloured meshes, the sky and the inset are in view.
+TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
+    auto model = std::make_shared<Model>();
+    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->boundingRadius = 0.87f;
+    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f),
+             MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}));
+    struct SetUp {
+        bool shadows;
+        float scale;
+    };
+    for (const SetUp setUp : {SetUp{false, 1.0f}, SetUp{false, 0.5f}, SetUp{true, 1.0f}, SetUp{true, 0.5f}}) {
+        SCOPED_TRACE(std::string(setUp.shadows ? "shadow map" : "blob shadows") + ", scale " +
+                     std::to_string(setUp.scale));
+        loop.reset();
+        WindowOptions options;
+        options.shadows = setUp.shadows;
+        options.renderScale = setUp.scale;
+        loop = std::make_unique<WindowedLoop>(app, options);
+        ASSERT_TRUE(OpenWindow(*loop, app));
+        Frames(2);
+        const RgbaImage image = Capture();
+        ASSERT_EQ(image.width, 1280);
+        const auto [skyR, skyG, skyB] = PixelAt(image, 640, 8);
+        EXPECT_GT(skyB, skyR + 30) << "sky " << skyR << "," << skyG << "," << skyB;
+        const auto [grassR, grassG, grassB] = PixelAt(image, 20, 700);
+        EXPECT_TRUE(grassG > grassR && grassG > grassB)
+            << "grass " << grassR << "," << grassG << "," << grassB;
+        int violet = 0; // the model's sides, magenta times its tint
+        for (int y = 360; y < 420; ++y)
+            for (int x = 610; x < 670; ++x) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                violet += b > g + 60 && r > g + 10 && b > r + 40 ? 1 : 0;
+            }
+        EXPECT_GT(violet, 60 * 60 / 2);
+        // Shade on the street: grey pixels well below the sunlit street's brightness.
+        const auto [streetR, streetG, streetB] = PixelAt(image, 640, 700);
+        const int sunlit = streetR + streetG + streetB;
+        int shaded = 0;
+        for (int y = 400; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                shaded +=
+                    std::abs(r - g) < 12 && std::abs(g - b) < 12 && (r + g + b) * 10 < sunlit * 7 ? 1 : 0;
+            }
+        // The boxes' shadows fall on it from a shadow map; without one only bodies get blobs (none
+        // here). A depth pass that drew nothing, or garbage, would leave no shade or far too much.
+        if (setUp.shadows) {
+            EXPECT_GT(shaded, 50);
+            EXPECT_LT(shaded, 2000);
+        } else {
+            EXPECT_LT(shaded, 50);
+        }
+    }
+}
+
 // Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the
 // last step's pose, and at 60 frames a second a new place every frame instead of one frame in six
 // repeating the one before.
