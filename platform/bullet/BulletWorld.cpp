@@ -173,6 +173,23 @@ protected:
         }
     }
 
+    // The base predicts every awake body's next pose only to compare its motion with the body's
+    // sweep threshold; a body with none set (every body here) just has its hit fraction reset.
+    void createPredictiveContacts(btScalar timeStep) override {
+        releasePredictiveContacts();
+        m_sweeping.clear();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getCcdSquareMotionThreshold() != 0.0f)
+                m_sweeping.push_back(body);
+            else
+                body->setHitFraction(1.0f);
+        }
+        if (!m_sweeping.empty())
+            createPredictiveContactsInternal(m_sweeping.data(), static_cast<int>(m_sweeping.size()),
+                                             timeStep);
+    }
+
     void integrateTransforms(btScalar timeStep) override {
         m_moving.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -197,7 +214,8 @@ private:
     }
 
     std::vector<btRigidBody*> m_kinematicSolids;
-    std::vector<btRigidBody*> m_moving; ///< scratch for integrateTransforms
+    std::vector<btRigidBody*> m_moving;   ///< scratch for integrateTransforms
+    std::vector<btRigidBody*> m_sweeping; ///< scratch for createPredictiveContacts
 };
 
 } // namespace
