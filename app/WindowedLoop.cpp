@@ -79,6 +79,7 @@ bool WindowedLoop::Open() {
     GlFrameRenderer::Settings renderSettings;
     renderSettings.shadows = m_options.shadows;
     renderSettings.renderScale = m_options.renderScale;
+    renderSettings.antialiasing = m_options.antialiasing;
     m_impl->renderer = GlFrameRenderer::Create(log, renderSettings);
     if (!m_impl->renderer) {
         m_impl->window.reset();
@@ -95,6 +96,7 @@ bool WindowedLoop::Open() {
 SdlInput& WindowedLoop::GetInput() { return *m_impl->input; }
 bool WindowedLoop::IsFullscreen() const { return m_impl->window->IsFullscreen(); }
 float WindowedLoop::RenderScale() const { return m_impl->renderer->RenderScale(); }
+int WindowedLoop::Antialiasing() const { return m_impl->renderer->Antialiasing(); }
 
 void WindowedLoop::Draw(float frameSeconds) {
     const SdlWindow::Size size = m_impl->size;
