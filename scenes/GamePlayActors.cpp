@@ -40,6 +40,7 @@
 #include "scenes/Content.h"
 #include "scenes/GamePlayCanvas.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/ModelKit.h"
 #include "scenes/models/ModelObjects.h"
 #include "scenes/models/ModelShelf.h"
 #include "scenes/models/RoadModel.h"
@@ -102,8 +103,10 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     ModelObject(scene, "Shelter", stop.GetTransform(), {kerbOffset + 1.5f, 0.0f, 0.0f}, furniture.shelter);
     // The bay painted on the lane, the size of the volume the bus must stop in; lit while it is in.
     StopBay& bay = stop.AddComponent<StopBay>();
-    bay.unlit = &ModelObject(scene, "Bay", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, false));
-    bay.lit = &ModelObject(scene, "BayLit", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, true));
+    bay.unlit = &ModelObject(scene, "Bay", stop.GetTransform(), {0, 0, 0},
+                             DeferModel("bus-bay", [] { return BusBayModel(kStopLength, false); }));
+    bay.lit = &ModelObject(scene, "BayLit", stop.GetTransform(), {0, 0, 0},
+                           DeferModel("bus-bay-lit", [] { return BusBayModel(kStopLength, true); }));
     return stop;
 }
 
@@ -229,7 +232,7 @@ void WireBusSounds(Scene& scene, GameObject& bus, VehicleController& vehicle, Au
         &AddSound(scene, sounds, "ReverseBeeper", AudioClipLibrary::kReverseBeeper, {0.35f, true, 60});
     own.tyreSqueal = &AddSound(scene, sounds, "TyreSqueal", AudioClipLibrary::kTyreSqueal, {0.0f, true, 50});
     own.thud = &AddSound(scene, sounds, "Thud", AudioClipLibrary::kThud, {1.0f, false, 80});
-    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, false, 85});
+    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, true, 85});
 }
 
 } // namespace
