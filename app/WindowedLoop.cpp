@@ -74,6 +74,7 @@ bool WindowedLoop::Open() {
     GlFrameRenderer::Settings renderSettings;
     renderSettings.shadows = m_options.shadows;
     renderSettings.renderScale = m_options.renderScale;
+    renderSettings.antialiasing = m_options.antialiasing;
     // The glyphs are rasterised beside the window's opening, which mostly waits on the driver.
     auto fonts = std::make_unique<GlFontBake>(renderSettings.fontPath);
     SdlWindow::Failure failure = SdlWindow::Failure::None;
@@ -98,6 +99,7 @@ bool WindowedLoop::Open() {
 SdlInput& WindowedLoop::GetInput() { return *m_impl->input; }
 bool WindowedLoop::IsFullscreen() const { return m_impl->window->IsFullscreen(); }
 float WindowedLoop::RenderScale() const { return m_impl->renderer->RenderScale(); }
+int WindowedLoop::Antialiasing() const { return m_impl->renderer->Antialiasing(); }
 
 void WindowedLoop::Draw(float frameSeconds) {
     const SdlWindow::Size size = m_impl->size;

@@ -6,6 +6,7 @@
 #include "platform/ads/AdPlatform.h"
 #include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlMultisampleTarget.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlTextureCache.h"
@@ -70,6 +71,8 @@ struct GlFrameRenderer::Impl {
     bool software = false; ///< a CPU rasteriser: the default scale is lower
     std::string notice;    ///< a line shown at the bottom over everything; empty: none
     GlRenderTarget target;
+    int samples = 0; ///< of the 3D view's multisampling; 0: none
+    GlMultisampleTarget multisampled;
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
     WidgetLayout widgets;
@@ -121,6 +124,9 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // Round corners and circles within half a pixel of true (Dear ImGui's default is 0.3): the edge
+    // fringe smooths them all the same, and every segment fewer is a triangle fewer to set up.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
     painter = std::make_unique<GuiPainter>(GuiPainter::Fonts{fonts.small, fonts.large});
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log->Error("render: the Dear ImGui OpenGL backend did not start");
@@ -142,10 +148,13 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
         std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
     // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
+    const int asked = settings.antialiasing.value_or(software ? 0 : GlFrameRenderer::kGpuSamples);
+    samples = asked >= 2 ? asked : 0;
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%.2f", static_cast<double>(renderScale));
     log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
-              (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window");
+              (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window" +
+              (samples ? ", " + std::to_string(samples) + "x MSAA" : ", no anti-aliasing"));
     scene = GlSceneRenderer::Create(textures, sceneSettings, error);
     if (!scene) {
         log->Error("render: " + error);
@@ -232,7 +241,19 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     if (!force && impl.signature == impl.lastSignature && !impl.scene->InsetDue(impl.clock)) return false;
     impl.signature.Swap(impl.lastSignature);
 
-    if (sceneWidth == width && sceneHeight == height) {
+    const bool full = sceneWidth == width && sceneHeight == height;
+    std::string error;
+    if (impl.samples && !impl.multisampled.Resize(sceneWidth, sceneHeight, impl.samples, error)) {
+        impl.log->Warning("render: " + error + "; no anti-aliasing");
+        impl.samples = 0;
+    }
+    if (impl.samples) {
+        // Drawn with several samples a pixel, then averaged into the window or the stretched view.
+        impl.multisampled.Bind();
+        impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight, impl.clock);
+        impl.multisampled.ResolveInto(full ? 0 : impl.target.Framebuffer());
+        if (!full) impl.target.BlitToWindow(width, height);
+    } else if (full) {
         impl.scene->Draw(impl.drawList, width, height, impl.clock);
     } else {
         impl.target.Bind();
@@ -240,6 +261,8 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
         impl.target.BlitToWindow(width, height);
     }
     glViewport(0, 0, width, height);
+    // A software rasteriser's threads start on the 3D view now, while this one sets up the 2D layer.
+    glFlush();
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();
     return true;
@@ -266,6 +289,8 @@ void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }
+
+int GlFrameRenderer::Antialiasing() const { return m_impl->samples; }
 
 RgbaImage GlFrameRenderer::ReadPixels(int width, int height) const {
     RgbaImage image;

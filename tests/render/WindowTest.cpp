@@ -9,6 +9,7 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/WindowOpen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +165,54 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
             }
         EXPECT_LT(difference / samples, 12.0) << "quarter " << quarter;
     }
+}
+
+// Multisampling (what a GPU gets by default) is forced here on the software rasteriser: the same
+// picture, its edges smoothed, so fewer neighbouring pixels differ by a hard step.
+TEST_F(WindowTest, MultisamplingSmoothsTheViewsEdgesAndKeepsThePicture) {
+    EXPECT_EQ(loop->Antialiasing(), 0) << "a software rasteriser draws without multisampling by default";
+    auto captureWith = [&](int samples) {
+        loop.reset();
+        WindowOptions options;
+        options.renderScale = 1.0f;
+        options.antialiasing = samples;
+        loop = std::make_unique<WindowedLoop>(app, options);
+        const auto opened = OpenWindow(*loop, app);
+        if (!opened) {
+            ADD_FAILURE() << opened.message();
+            return RgbaImage{};
+        }
+        EXPECT_EQ(loop->Antialiasing(), samples);
+        Frames(2);
+        return Capture();
+    };
+    const RgbaImage plain = captureWith(0);
+    const RgbaImage smooth = captureWith(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(smooth.width, plain.width);
+    ASSERT_EQ(smooth.height, plain.height);
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("render_fixture_msaa.png"), smooth));
+    // Only edge pixels change, each to a blend of what lies either side of its edge: its value
+    // falls within the range of its neighbours' in the picture drawn without.
+    const auto light = [](const RgbaImage& image, int x, int y) {
+        const auto [r, g, b] = PixelAt(image, x, y);
+        return r + g + b;
+    };
+    int changed = 0, blended = 0;
+    for (int y = 1; y + 1 < plain.height; ++y)
+        for (int x = 1; x + 1 < plain.width; ++x) {
+            const int before = light(plain, x, y), after = light(smooth, x, y);
+            if (std::abs(before - after) <= 24) continue;
+            ++changed;
+            const int around[] = {light(plain, x - 1, y), light(plain, x + 1, y), light(plain, x, y - 1),
+                                  light(plain, x, y + 1)};
+            const auto [low, high] = std::minmax_element(std::begin(around), std::end(around));
+            blended += after >= *low - 12 && after <= *high + 12 ? 1 : 0;
+        }
+    const int pixels = plain.width * plain.height;
+    EXPECT_GT(changed, pixels / 500) << "edges were not smoothed";
+    EXPECT_LT(changed, pixels / 20) << "more than the edges changed";
+    EXPECT_GT(blended * 10, changed * 9) << blended << " of " << changed << " changed pixels are blends";
 }
 
 // A model is lit per vertex in its own colours, tinted by its material, and casts no fewer pixels
