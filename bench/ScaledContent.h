@@ -12,7 +12,8 @@ struct ContentScale {
 };
 
 /// Writes a copy of the content folder `from` into `to` with the street grid tiled `mapTiles` times
-/// along each side, every tile carrying the shipped traffic loops, and the loops' vehicles multiplied.
+/// along each side, every tile carrying the shipped traffic loops and districts, and the loops' vehicles
+/// multiplied.
 /// Where a copy per tile would pass the loader's count of loops, each copy stretches east over as
 /// many tiles as it takes and carries their cars.
 /// The start areas and routes stay on the first tile, so the same routes drive the same streets.

@@ -30,14 +30,29 @@ void DefineEdgeMaterial(Scene& scene) {
 
 constexpr float kBlockDetail = 190.0f; ///< m from a block's middle within which it is drawn in full
 
-District DistrictAt(const glm::vec3& at, const WorldLayout& layout) {
-    const glm::vec3 middle = (layout.minCorner + layout.maxCorner) * 0.5f;
-    const float reach = glm::length(glm::vec2(layout.maxCorner.x - middle.x, layout.maxCorner.z - middle.z));
-    const float share = glm::length(glm::vec2(at.x - middle.x, at.z - middle.z)) / std::max(1.0f, reach);
-    return share < 0.3f ? District::Centre : share < 0.62f ? District::Shops : District::Houses;
+District ModelDistrict(DistrictKind kind) {
+    switch (kind) {
+    case DistrictKind::Downtown: return District::Centre;
+    case DistrictKind::Houses: return District::Houses;
+    case DistrictKind::Industry: return District::Industry;
+    case DistrictKind::Shops:
+    case DistrictKind::Park: break;
+    }
+    return District::Shops;
 }
 
-BuildingLot LotOf(const LotLayout& lot, const WorldLayout& layout, unsigned seed) {
+/// A park's paths and pond, in the block's own frame (its middle at the origin).
+void AppendParkGround(MeshBuilder& b, float inner) {
+    constexpr glm::vec3 kWater{0.30f, 0.50f, 0.60f};
+    PaintBox(b, palette::kPavement, {0, 0.04f, 0}, {inner + 4.0f, 0.08f, kParkPath});
+    PaintBox(b, palette::kPavement, {0, 0.04f, 0}, {kParkPath, 0.08f, inner + 4.0f});
+    const glm::vec2 pond = ParkPondCentre(inner) - glm::vec2(inner * 0.5f);
+    const float radius = ParkPondRadius(inner);
+    PaintCylinder(b, palette::kKerb, {pond.x, 0.06f, pond.y}, radius + 0.8f, 0.12f, 1, 20);
+    PaintCylinder(b, kWater, {pond.x, 0.08f, pond.y}, radius, 0.12f, 1, 20);
+}
+
+BuildingLot LotOf(const LotLayout& lot, unsigned seed) {
     BuildingLot out;
     out.ground = lot.centre - glm::vec3(0, lot.size.y * 0.5f, 0);
     const bool alongX = lot.side == 0 || lot.side == 2;
@@ -46,7 +61,7 @@ BuildingLot LotOf(const LotLayout& lot, const WorldLayout& layout, unsigned seed
     out.height = lot.size.y;
     const float yaws[4] = {180.0f, 90.0f, 0.0f, -90.0f};
     out.yaw = yaws[lot.side & 3];
-    out.district = DistrictAt(out.ground, layout);
+    out.district = ModelDistrict(lot.district);
     out.seed = seed;
     return out;
 }
@@ -135,7 +150,7 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
              {&block.near, &block.far, &block.forest, &block.snow, &block.forestFar, &block.snowFar})
             b->PushTransform(local);
         if (!entry.tree) {
-            const BuildingLot built = LotOf(entry, layout, static_cast<unsigned>(lot) * 31u + 7u);
+            const BuildingLot built = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
             const float height = AppendBuilding(block.near, &block.snow, built, 0);
             AppendBuilding(block.far, &block.snowFar, built, 1);
             // The collider stands where the building does, as tall as it is drawn.
@@ -174,6 +189,10 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
             b->PopTransform();
         ++lot;
     }
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (layout.blocks[b].district == DistrictKind::Park)
+            for (MeshBuilder* mesh : {&blocks[b].near, &blocks[b].far})
+                AppendParkGround(*mesh, layout.blocks[b].buildable);
     OcclusionSettings occlusion;
     occlusion.groundFade = 2.5f;
     occlusion.groundStrength = 0.4f;
