@@ -9,7 +9,7 @@ std::string GuidePrompt(const GuideFacts& facts) {
     if (facts.tollWaiting) return "Pay the toll";
     const bool boarded = facts.routeSelected == 2;
     if (boarded && facts.cutScene) return "Passengers boarding";
-    if (facts.stuck) return "Reverse to get free";
+    if (facts.stuck) return facts.stuckInReverse ? "Drive forward to get free" : "Reverse to get free";
     const bool moving = facts.speed >= kGuideStoppedBelow;
     if (!boarded) {
         if (facts.inStartStop && moving) return "Slow down to stop";

@@ -12,14 +12,15 @@ struct GuideFacts {
     bool tollWaiting = false; ///< a toll plaza holds the bus until paid
     bool arrived = false;     ///< the end stop has taken the passengers
     bool cutScene = false;
-    bool stuck = false;         ///< pushing against something without moving
-    int routeSelected = 0;      ///< the "RouteSelected" state: 0 none, 1 chosen, 2 boarded
-    bool inStartStop = false;   ///< inside the start stop's bay
-    bool inEndStop = false;     ///< inside the end stop's bay
-    bool nearStartStop = false; ///< close enough to see the start stop's bay
-    bool nearEndStop = false;   ///< close enough to see the end stop's bay
-    float speed = 0.0f;         ///< m/s
-    std::string destination;    ///< the end stop's city
+    bool stuck = false;          ///< pushing against something without moving
+    bool stuckInReverse = false; ///< ... with the gearbox in reverse: the way out is forwards
+    int routeSelected = 0;       ///< the "RouteSelected" state: 0 none, 1 chosen, 2 boarded
+    bool inStartStop = false;    ///< inside the start stop's bay
+    bool inEndStop = false;      ///< inside the end stop's bay
+    bool nearStartStop = false;  ///< close enough to see the start stop's bay
+    bool nearEndStop = false;    ///< close enough to see the end stop's bay
+    float speed = 0.0f;          ///< m/s
+    std::string destination;     ///< the end stop's city
 };
 
 /// The bus counts as stopped below this speed, as the stops do.

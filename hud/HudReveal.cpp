@@ -2,8 +2,18 @@
 
 namespace citybus {
 
+namespace {
+
+void Show(GameObject* object, bool shown) {
+    if (object && object->IsActiveSelf() != shown) object->SetActive(shown);
+}
+
+} // namespace
+
 void HudReveal::RemapReferences(const ReferenceMap& map) {
     controls.Remap(map);
+    clock.Remap(map);
+    countdown.Remap(map);
     for (Ref<GameObject>& piece : pieces)
         piece.Remap(map);
 }
@@ -12,8 +22,8 @@ void HudReveal::LateUpdate() {
     // The controls' own switch: the pause panel hides the whole screen, not just the controls.
     const bool shown = controls && controls->IsActiveSelf();
     for (Ref<GameObject>& piece : pieces)
-        if (GameObject* object = piece.Get(); object && object->IsActiveSelf() != shown)
-            object->SetActive(shown);
+        Show(piece.Get(), shown);
+    Show(clock.Get(), shown && countdown && countdown->isTimeStart);
 }
 
 } // namespace citybus

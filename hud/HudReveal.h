@@ -3,6 +3,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "play/Timer.h"
 
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     // Scene contract.
     Ref<GameObject> controls;            ///< the driving controls the bus switches
     std::vector<Ref<GameObject>> pieces; ///< shown with them
+    Ref<GameObject> clock;               ///< shown with them while the countdown runs: "00 : 00" on the way
+                                         ///< to the first stop reads as time already up
+    Ref<Timer> countdown;
 
     void RemapReferences(const ReferenceMap& map) override;
     void LateUpdate() override;

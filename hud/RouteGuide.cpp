@@ -85,6 +85,7 @@ void RouteGuide::LateUpdate() {
                          facts.speed < kStuckBelow && !facts.cutScene;
     m_pushFor = pushing ? m_pushFor + GetApp().GetTime().GetDeltaTime() : 0.0f;
     facts.stuck = m_pushFor >= kStuckAfter;
+    facts.stuckInReverse = vehicle->GetDriveDirection() != 1;
 
     const int city = prefs.GetInt(keys::kCurrentLevel);
     const Transform* startStop = routes ? routes->PickPointAt(city) : nullptr;

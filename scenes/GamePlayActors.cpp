@@ -33,6 +33,7 @@
 #include "platform/spline/SplineMover.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleWheelModels.h"
 #include "platform/widgets/Image.h"
 #include "play/GameManager.h"
 #include "scenes/BusModel.h"
@@ -77,7 +78,7 @@ BoxCollider& Volume(GameObject& object, const glm::vec3& size, const glm::vec3& 
 
 /// A stop on the lane, facing the bus's heading, with its three children on the pavement.
 GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, float yaw, Transform* parent,
-                     float kerbOffset) {
+                     float kerbOffset, bool snow) {
     GameObject& stop = scene.CreateObject(name, parent);
     stop.GetTransform().SetPosition(centre);
     stop.GetTransform().SetEulerAngles({0, yaw, 0});
@@ -88,7 +89,8 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
             scene.CreateObject(i == 1 ? "Marker" : "Spot" + std::to_string(i), &stop.GetTransform());
         child.GetTransform().SetLocalPosition({kerbOffset, 0.0f, -3.0f + 3.0f * static_cast<float>(i)});
     }
-    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(false);
+    // The winter set has snow on the shelter's roof, like the buildings around it.
+    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(snow);
     ModelObject(scene, "Sign", stop.GetTransform().GetChild(1), {-0.9f, 0.0f, 4.0f}, furniture.stopSign);
     // The stop's sign on the kerb at the bay's far end, its board facing the bus on the way in.
     const glm::vec3 kerb = stop.GetTransform().TransformPoint({kerbOffset - 0.8f, 0.0f, kStopLength * 0.5f});
@@ -107,7 +109,7 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
 
 } // namespace
 
-StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
+StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout, bool snow) {
     StartPlaces places;
     MaterialLibrary& library = MaterialLibrary::Of(scene.GetApp());
     library.Define("guide", "white", glm::vec4(1.0f, 0.75f, 0.1f, 1.0f));
@@ -125,8 +127,8 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
     for (const StartAreaLayout& area : layout.startAreas) {
         const std::string city = std::to_string(area.city);
         GameObject& holder = scene.CreateObject("City" + city, &root.GetTransform());
-        GameObject& start = Hidden(
-            MakeStop(scene, "CityBusStartStop", area.startStop, area.busYaw, &holder.GetTransform(), kerb));
+        GameObject& start = Hidden(MakeStop(scene, "CityBusStartStop", area.startStop, area.busYaw,
+                                            &holder.GetTransform(), kerb, snow));
         places.startStops.push_back(&start);
         auto place = [&](const char* name, const glm::vec3& at, float yaw) {
             GameObject& spot = scene.CreateObject(name, &holder.GetTransform());
@@ -145,7 +147,7 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout) {
             const std::string name = "Route" + std::to_string(r + 1);
             GameObject& routeRoot = scene.CreateObject(name, &holder.GetTransform());
             ends.push_back(&Hidden(MakeStop(scene, "CityBusEndStop", route.endStop, route.endStopYaw,
-                                            &routeRoot.GetTransform(), kerb)));
+                                            &routeRoot.GetTransform(), kerb, snow)));
             // Guide arrows every few tens of metres and a path mark the minimap sees from above.
             GameObject& guide = Hidden(scene.CreateObject("Guide", &routeRoot.GetTransform()));
             GameObject& mark = Hidden(scene.CreateObject("PathMark", &routeRoot.GetTransform()));
@@ -261,6 +263,10 @@ std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>&
         bus.AddComponent<BlobShadow>().size = {look.design.width + 0.8f, shell.size.z + 1.0f};
         shell.center = {0, (underside + look.design.height) * 0.5f, (look.frontEnd + look.rearEnd) * 0.5f};
         VehicleController& vehicle = bus.AddComponent<VehicleController>();
+        // Drawn wheels in the order the model makes them: front, rear, then a tag axle rolling as the rear.
+        VehicleWheelModels& turning = bus.AddComponent<VehicleWheelModels>();
+        for (std::size_t w = 0; w < model.wheels.size(); ++w)
+            turning.wheels.push_back({&model.wheels[w]->GetTransform(), w < 4 ? w : w - 2});
         vehicle.tuning.mass = content.tuning.mass;
         vehicle.tuning.engineForce = content.tuning.engineForce;
         vehicle.tuning.topSpeedKmh = content.tuning.topSpeedKmh;
@@ -459,8 +465,8 @@ GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas) {
     return driver;
 }
 
-void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manager, Button& pay) {
-    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(false);
+void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manager, Button& pay, bool snow) {
+    const StreetFurniture& furniture = ModelShelf::Of(scene.GetApp()).Furniture(snow);
     GameObject& root = scene.CreateObject("TollPlazas");
     int index = 0;
     for (const TollPlazaLayout& plaza : layout.tollPlazas) {

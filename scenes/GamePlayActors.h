@@ -24,7 +24,7 @@ struct StartPlaces {
 };
 
 /// Start and end stops, guide markers, path marks and waypoints for every physical route.
-StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout);
+StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout, bool snow);
 
 /// The drivable buses, in the store's order, inactive until route setup picks one.
 std::vector<GameObject*> BuildBuses(Scene& scene, const std::vector<BusContent>& buses,
@@ -40,7 +40,7 @@ void WireStops(const StartPlaces& places, GameObject& group, const std::vector<G
 /// The walking driver of the intro, with the scene's one fade overlay.
 GameObject& BuildDriver(Scene& scene, GamePlayCanvas& canvas);
 
-void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manager, Button& pay);
+void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manager, Button& pay, bool snow);
 void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canvas);
 
 } // namespace citybus

@@ -268,12 +268,13 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
     // Dashboards only while the player drives: the intro and the cut-scenes show the world.
     HudReveal& reveal = guide.AddComponent<HudReveal>();
     reveal.controls = canvas.controls;
-    const char* pieces[] = {"Clock",       "Gear",    "Steering", "MiniMap",
-                            "Speedometer", "Comfort", "Distance", "Lights"};
+    const char* pieces[] = {"Gear", "Steering", "MiniMap", "Speedometer", "Comfort", "Distance", "Lights"};
     for (const char* name : pieces)
         if (GameObject* piece = scene.FindByPath(std::string("GameCanvas/Driving/") + name, true))
             reveal.pieces.emplace_back(piece);
     reveal.pieces.emplace_back(&mapCamera);
+    reveal.clock = scene.FindByPath("GameCanvas/Driving/Clock", true);
+    reveal.countdown = routes.GetComponent<Timer>();
 
     // A way out of any tight spot: back on the road, then on with the drive.
     if (GameObject* pause = scene.FindByPath("GameCanvas/Pause", true)) {

@@ -147,7 +147,10 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     const WorldContent& grid = content.content.world;
     scene.GetSystem<PhysicsWorld>().SetSceneryCells(grid.origin, grid.spacing);
     const WorldObjects world = BuildWorld(scene, content.layout);
-    StartPlaces places = BuildStartPlaces(scene, content.layout);
+    // Snowy countries drive in winter; the rest in green woods.
+    const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);
+    const bool winter = country == 2 || country == 5;
+    StartPlaces places = BuildStartPlaces(scene, content.layout, winter);
 
     // Route setup first: its start places the bus before anything else looks for it.
     GameObject& routeObject = scene.CreateObject("GameController");
@@ -180,7 +183,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     GameObject& group = BuildPassengerGroup(scene, passengers);
     WireStops(places, group, passengers, buses);
     GameObject& driver = BuildDriver(scene, canvas);
-    BuildTollPlazas(scene, content.layout, manager, *canvas.tollPay);
+    BuildTollPlazas(scene, content.layout, manager, *canvas.tollPay, winter);
     BuildTraffic(scene, content.layout, canvas);
     mapCameraObject.AddComponent<MiniMap>();
     BuildGuidance(scene, canvas, manager, routes, driver, mapCameraObject);
@@ -215,9 +218,7 @@ void BuildGamePlay(Scene& scene, const GameContent& content) {
     managerObject.AddComponent<AudioController>().BackGroundMusic = &music;
     managerObject.AddComponent<CameraListener>();
 
-    // Snowy countries drive in winter; the rest in green woods.
-    const int country = app.GetPrefs().GetInt(keys::kSelectedCountry);
-    BuildTheme(scene, world, country == 2 || country == 5 ? zr_EName::Snow : zr_EName::Forest);
+    BuildTheme(scene, world, winter ? zr_EName::Snow : zr_EName::Forest);
 }
 
 } // namespace citybus

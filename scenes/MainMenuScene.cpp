@@ -72,6 +72,13 @@ void BuildShowroom(Scene& scene, const GameContent& content) {
     camera.depth = -1.0f;
 }
 
+/// The cash in the top corner, the same on every panel that shows it: a coin and the amount.
+Text& CashBar(UiBuilder& ui, Transform* panel) {
+    GameObject& bar = ui.Panel("CashBar", panel, {1110, 670}, {300, 56}, "panel", kDim);
+    ui.Picture("Coin", &bar.GetTransform(), {990, 670}, {40, 40}, "coin", kGold);
+    return ui.Label("Cash", &bar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
+}
+
 void BuildMenuPanels(UiBuilder& ui, Transform* canvas, MenuParts parts, const GameContent& content) {
     MenuManager& menu = *parts.menu;
     GameObject& panel =
@@ -79,9 +86,7 @@ void BuildMenuPanels(UiBuilder& ui, Transform* canvas, MenuParts parts, const Ga
     menu.MenuPanel = &panel;
     Transform* p = &panel.GetTransform();
     ui.Label("Title", p, {640, 600}, {700, 110}, "CITY BUS", 84.0f, kGold);
-    GameObject& cashBar = ui.Panel("CashBar", p, {1110, 670}, {300, 56}, "panel", kDim);
-    menu.TotalCash1 = &ui.Label("Cash", &cashBar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
-    ui.Picture("Coin", &cashBar.GetTransform(), {990, 670}, {40, 40}, "coin", kGold);
+    menu.TotalCash1 = &CashBar(ui, p);
     ui.MakeButton("Play", p, {640, 380}, {320, 96}, "PLAY", menu, "OnclickPlay");
     ui.MakeButton("Settings", p, {640, 270}, {260, 70}, "SETTINGS", menu, "OnClickSetting");
     ui.MakeButton("MoreGames", p, {380, 150}, {230, 64}, "MORE GAMES", menu, "OnClickMoreGames");
@@ -119,8 +124,7 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
     Transform* p = &panel.GetTransform();
     // Below the top banner's band.
     ui.Label("Title", p, {640, 610}, {500, 60}, "BUS STORE", 44.0f, kGold);
-    GameObject& cashBar = ui.Panel("CashBar", p, {1110, 670}, {300, 56}, "panel", kDim);
-    store.TotalCash = &ui.Label("Cash", &cashBar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
+    store.TotalCash = &CashBar(ui, p);
     GameObject& stats = ui.Panel("Stats", p, {180, 300}, {300, 260}, "panel", kDim);
     struct Bar {
         const char* name;
@@ -180,9 +184,7 @@ void BuildPicker(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts
                                         glm::vec4(0.08f, 0.16f, 0.25f, 0.85f)));
     parts.menu->LevelSelectionPanel = &panel;
     Transform* p = &panel.GetTransform();
-    GameObject& cashBar = ui.Panel("CashBar", p, {1110, 670}, {300, 56}, "panel", kDim);
-    parts.menu->TotalCash2 =
-        &ui.Label("Cash", &cashBar.GetTransform(), {1130, 670}, {220, 50}, "0", 30.0f, kGold);
+    parts.menu->TotalCash2 = &CashBar(ui, p);
     ui.MakeButton("Back", p, {90, 60}, {150, 60}, "BACK", picker, "onClickBack");
 
     GameObject& continents = ui.Panel("Continents", p, kMiddle, {1100, 420}, "panel", glm::vec4(0, 0, 0, 0));

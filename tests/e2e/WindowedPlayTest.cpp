@@ -7,6 +7,7 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/widgets/Text.h"
+#include "play/Timer.h"
 #include "tests/e2e/AutoplayHarness.h"
 #include "tests/support/Artifacts.h"
 #include "tests/support/WindowOpen.h"
@@ -272,7 +273,16 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
     EXPECT_FALSE(hudEarly) << "the dashboard comes with the controls";
     for (int i = 0; i < 5; ++i)
         loop.RunFrame(kFrame);
-    EXPECT_TRUE(Shown("GameCanvas/Driving/Clock") && Shown("GameCanvas/Driving/Speedometer"));
+    EXPECT_TRUE(Shown("GameCanvas/Driving/Speedometer"));
+    // No countdown until a route is chosen: "00 : 00" on the way to the first stop reads as time up.
+    EXPECT_FALSE(Shown("GameCanvas/Driving/Clock"));
+    Timer* countdown = app.GetScene().FindObjectOfType<Timer>();
+    ASSERT_TRUE(countdown);
+    countdown->gameTime = 120.0f;
+    countdown->isTimeStart = true;
+    loop.RunFrame(kFrame);
+    EXPECT_TRUE(Shown("GameCanvas/Driving/Clock"));
+    countdown->isTimeStart = false;
 
     // The driver's seat: two presses of the camera key.
     for (int press = 0; press < 2; ++press) {

@@ -1,4 +1,5 @@
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/vehicle/VehicleWheelModels.h"
 #include "tests/vehicle/BusTestScene.h"
 
 #include <cstring>
@@ -181,6 +182,33 @@ TEST_F(BusTest, WheelsReportWhereToDrawThemWithSteeringAndSpin) {
     const glm::vec3 flat = glm::normalize(glm::vec3(heading.x, 0.0f, heading.z));
     EXPECT_NEAR(glm::degrees(std::asin(flat.x)), controller->GetSteerAngleDegrees(), 6.0f);
     EXPECT_GT(flat.x, 0.2f);
+}
+
+TEST_F(BusTest, DrawnWheelsSteerAtTheFrontAndRollWithTheBus) {
+    VehicleController& vehicle = Bus();
+    VehicleWheelModels& models = bus->AddComponent<VehicleWheelModels>();
+    const char* names[] = {"FL", "FR", "RL", "RR", "TL"};
+    std::vector<Transform*> drawn;
+    for (std::size_t i = 0; i < 5; ++i) {
+        drawn.push_back(&scene().CreateObject(names[i], &bus->GetTransform()).GetTransform());
+        models.wheels.push_back({drawn.back(), i < 4 ? i : 2});
+    }
+    vehicle.KillOrStartEngine();
+    Drive(1.5f, {1.0f, 0.0f, 1.0f, false}); // rolling forward, steering right
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(names[i]);
+        const glm::quat turn = drawn[i]->GetLocalRotation();
+        // The axle shows the steering alone; the top of the tyre, seen along the axle, the roll.
+        const glm::vec3 axle = turn * glm::vec3(1, 0, 0);
+        const glm::vec3 ahead = glm::cross(axle, glm::vec3(0, 1, 0));
+        const glm::vec3 top = turn * glm::vec3(0, 1, 0);
+        const float steer = glm::degrees(std::atan2(-axle.z, axle.x));
+        EXPECT_NEAR(steer, i < 2 ? vehicle.GetSteerAngleDegrees() : 0.0f, 0.5f);
+        const float spin = vehicle.GetWheelState(models.wheels[i].physicsWheel).spin;
+        EXPECT_NEAR(std::atan2(glm::dot(top, ahead), top.y), std::remainder(spin, 2.0f * glm::pi<float>()),
+                    1e-3f);
+    }
+    EXPECT_GT(vehicle.GetSteerAngleDegrees(), 5.0f);
 }
 
 TEST_F(BusTest, BadTuningIsLoggedOnceByFieldAndTheBusIsNotDriven) {
