@@ -205,7 +205,7 @@ TEST(Content, BadValuesAreNamedAndNothingWrapsOrGrowsPastItsLimit) {
          "world.json: startAreas[3].city: start area given twice"},
         {"world.json",
          [](Json& j) {
-             j["traffic"][1]["nodes"].push_back(Json::array({2, 7}));
+             j["traffic"][1]["nodes"].push_back(Json::array({7, 2}));
          },
          "world.json: traffic[1].nodes[0]: must follow one street from the last node, closing the loop"},
         {"world.json",
@@ -302,7 +302,7 @@ TEST(Content, ARouteOfExactlyEightWaypointsLoads) {
     CopyShipped(dir);
     Json world = Read("world.json");
     world["startAreas"][0]["routes"][1]["nodes"] =
-        Json::array({{2, 2}, {3, 2}, {3, 3}, {4, 3}, {4, 4}, {5, 4}, {5, 5}, {6, 5}, {6, 6}});
+        Json::array({{4, 4}, {5, 4}, {5, 5}, {6, 5}, {6, 6}, {7, 6}, {7, 7}, {8, 7}, {8, 8}});
     std::ofstream(dir / "world.json") << world.dump();
     std::string error;
     const auto content = LoadContent(dir.Path(), error);
