@@ -17,10 +17,6 @@ namespace {
 constexpr std::string_view kIsDoor = "IsDoor";
 } // namespace
 
-void BusSounds::PlayHorn() {
-    if (horn) horn->Play();
-}
-
 void BusSounds::Update() {
     if (!vehicle) return;
     const float speed = std::abs(vehicle->GetForwardSpeed());

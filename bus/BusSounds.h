@@ -29,10 +29,7 @@ public:
     Ref<AudioSource> reverseBeeper; ///< looping
     Ref<AudioSource> tyreSqueal;    ///< looping
     Ref<AudioSource> thud;
-    Ref<AudioSource> horn;
-
-    /// Sounds the horn (again from its start when it is already sounding).
-    void PlayHorn();
+    Ref<AudioSource> horn; ///< looping; sounded by the driving keys while held
 
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;

@@ -40,10 +40,27 @@ void DrivingKeys::Update() {
     if (pressed(Key::Camera, GamepadButton::North)) GetApp().Slot<CameraViewChoice>().Next();
     GameObject* bus = GetScene().FindWithTag("Player");
     if (!bus) return;
-    if (pressed(Key::Horn, GamepadButton::West))
-        if (AudioSource* horn = HornOf(*bus)) horn->Play();
+    SoundHorn(*bus, pressed(Key::Horn, GamepadButton::West),
+              input.GetKey(Key::Horn) || (pad && input.GetGamepadButton(GamepadButton::West)));
     if (pressed(Key::Reset, GamepadButton::LeftShoulder))
         if (BusRecovery* recovery = bus->GetComponent<BusRecovery>()) recovery->Recover();
+}
+
+void DrivingKeys::SoundHorn(GameObject& bus, bool pressed, bool held) {
+    AudioSource* horn = HornOf(bus);
+    if (!horn) return;
+    if (pressed) {
+        horn->loop = true;
+        horn->Play();
+        m_horning = true;
+        m_hornLeft = kShortestHorn;
+        return;
+    }
+    if (!m_horning) return;
+    m_hornLeft -= GetApp().GetTime().GetUnscaledDeltaTime();
+    if (held || m_hornLeft > 0.0f) return;
+    horn->Stop();
+    m_horning = false;
 }
 
 } // namespace citybus

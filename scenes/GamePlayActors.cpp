@@ -229,7 +229,7 @@ void WireBusSounds(Scene& scene, GameObject& bus, VehicleController& vehicle, Au
         &AddSound(scene, sounds, "ReverseBeeper", AudioClipLibrary::kReverseBeeper, {0.35f, true, 60});
     own.tyreSqueal = &AddSound(scene, sounds, "TyreSqueal", AudioClipLibrary::kTyreSqueal, {0.0f, true, 50});
     own.thud = &AddSound(scene, sounds, "Thud", AudioClipLibrary::kThud, {1.0f, false, 80});
-    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, false, 85});
+    own.horn = &AddSound(scene, sounds, "Horn", AudioClipLibrary::kHorn, {0.8f, true, 85});
 }
 
 } // namespace

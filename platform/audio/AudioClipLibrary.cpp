@@ -39,7 +39,7 @@ const std::array<Entry, kClipCount> kEntries{{
     {{AudioClipLibrary::kReverseBeeper, 1.0f, true}, &clips::ReverseBeeper},
     {{AudioClipLibrary::kTyreSqueal, 2.0f, true}, &clips::TyreSqueal},
     {{AudioClipLibrary::kThud, 0.7f, false}, &clips::Thud},
-    {{AudioClipLibrary::kHorn, 0.7f, false}, &clips::Horn},
+    {{AudioClipLibrary::kHorn, 0.5f, true}, &clips::Horn},
     {{AudioClipLibrary::kTollBarrier, 1.5f, false}, &clips::TollBarrier},
     {{AudioClipLibrary::kChime, 1.3f, false}, &clips::Chime},
     {{AudioClipLibrary::kClick, 0.05f, false}, &clips::Click},

@@ -282,12 +282,12 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
         const double length = static_cast<double>(samples.size());
         const double pitch = voice.control.pitch;
         double position = voice.position;
-        rendered = 0;
+        // A voice held still at pitch 0 is silent: repeating the sample under it would be a DC level.
+        rendered = pitch > 0.0 ? 0 : frames;
         while (rendered < frames && !samples.empty()) {
             // Straight runs between the clip's end, so the inner loop needs no wrap test.
-            const double left = (length - 1.0 - position) / std::max(pitch, 1e-9);
-            const int run = pitch > 0.0 ? std::min(frames - rendered, std::max(0, static_cast<int>(left)))
-                                        : frames - rendered;
+            const double left = (length - 1.0 - position) / pitch;
+            const int run = std::min(frames - rendered, std::max(0, static_cast<int>(left)));
             for (int f = 0; f < run; ++f) {
                 const auto index = static_cast<std::size_t>(position);
                 const float fraction = static_cast<float>(position - static_cast<double>(index));

@@ -2,6 +2,11 @@
 
 #include "platform/audio/SynthTools.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 namespace citybus::clips {
 
 using namespace synth;
@@ -26,23 +31,31 @@ private:
 
 } // namespace
 
-// A city bus's electric horn pair: two bright, slightly buzzy tones a major third apart, with a
-// quick swell, a little pitch settle at the start and a soft release.
+// A city bus's electric horn pair: two bright, slightly buzzy tones a just major third apart,
+// held as long as the key is. A seamless loop: both tones fit a whole number of cycles in the
+// clip (352 and 440 Hz in any multiple of 1/88 s), the filters are run in before it starts, and it
+// starts where the wave is flattest, so even a fresh start does not click.
 void Horn(std::vector<float>& out, float rate) {
-    const float length = Length(out, rate);
-    float p1 = 0.0f, p2 = 0.0f;
     BandPass body(1400.0f, 1.2f, rate);
     LowPass soften(5200.0f, rate);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const float t = Time(i, rate);
-        const float settle = 1.0f - 0.03f * std::exp(-t * 25.0f);
-        p1 += kTwoPi * 349.2f * settle / rate; // F4
-        p2 += kTwoPi * 440.0f * settle / rate; // A4
+    const std::size_t runIn = static_cast<std::size_t>(0.25f * rate);
+    const std::size_t period = static_cast<std::size_t>(rate / 88.0f);
+    std::vector<float> wave(runIn + period + out.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const float p1 = static_cast<float>(std::fmod(352.0 * t, 1.0)) * kTwoPi; // F4, just
+        const float p2 = static_cast<float>(std::fmod(440.0 * t, 1.0)) * kTwoPi; // A4
         // Square-ish reed tones, band-limited by the soft clip and the low-pass below.
         const float tone = std::tanh(3.0f * std::sin(p1)) + 0.85f * std::tanh(3.0f * std::sin(p2));
-        const float shaped = soften(tone + 0.6f * body(tone));
-        out[i] = 0.32f * shaped * Envelope(t, length, 0.025f, 0.09f);
+        wave[i] = 0.32f * soften(tone + 0.6f * body(tone));
     }
+    std::size_t start = runIn;
+    for (std::size_t i = runIn; i < runIn + period; ++i)
+        if (std::abs(wave[i]) + std::abs(wave[i] - wave[i - 1]) <
+            std::abs(wave[start]) + std::abs(wave[start] - wave[start - 1]))
+            start = i;
+    std::copy(wave.begin() + static_cast<std::ptrdiff_t>(start),
+              wave.begin() + static_cast<std::ptrdiff_t>(start + out.size()), out.begin());
 }
 
 // Air-brake release when the bus settles at a stop: a sharp valve "tss" that opens into a

@@ -2,6 +2,7 @@
 #include "app/SettingsApplier.h"
 #include "bus/BusRecovery.h"
 #include "bus/PlayerController.h"
+#include "hud/DrivingKeys.h"
 #include "hud/MobileControl.h"
 #include "menu/MenuNavigator.h"
 #include "platform/Application.h"
@@ -260,7 +261,7 @@ TEST_F(PlayerControlsTest, TheCameraKeyCyclesTheFourViewsAndTheApplicationKeepsT
     EXPECT_EQ(app.Slot<CameraViewChoice>().view, CameraView::CloseChase);
 }
 
-TEST_F(PlayerControlsTest, TheHornKeyAndThePadButtonSoundTheBussHorn) {
+TEST_F(PlayerControlsTest, TheHornSoundsWhileHeldAndATapGivesAShortBlast) {
     GameObject& bus = *app.GetScene().FindWithTag("Player");
     AudioSource* horn = nullptr;
     for (AudioSource* source : bus.GetComponentsInChildren<AudioSource>())
@@ -268,16 +269,32 @@ TEST_F(PlayerControlsTest, TheHornKeyAndThePadButtonSoundTheBussHorn) {
     ASSERT_TRUE(horn);
     EXPECT_FALSE(horn->IsPlaying());
     Input& input = app.GetInput();
-    input.SetKey(Key::Horn, true);
-    Frames(2);
-    input.SetKey(Key::Horn, false);
-    EXPECT_TRUE(horn->IsPlaying());
-    horn->Stop();
-    input.SetGamepadConnected(true);
-    input.SetGamepadButton(GamepadButton::West, true);
-    Frames(2);
-    input.SetGamepadButton(GamepadButton::West, false);
-    EXPECT_TRUE(horn->IsPlaying());
+    const int shortest = static_cast<int>(std::ceil(DrivingKeys::kShortestHorn / kFrame));
+    struct Row {
+        const char* what;
+        bool pad;
+        int heldFrames;
+        int soundingFrames; ///< how long after the press it still sounds
+    };
+    for (const Row& row : {Row{"key held 2 s", false, 120, 120}, Row{"key tapped", false, 1, shortest - 1},
+                           Row{"pad button held 1 s", true, 60, 60}}) {
+        SCOPED_TRACE(row.what);
+        input.SetGamepadConnected(row.pad);
+        auto hold = [&](bool down) {
+            if (row.pad)
+                input.SetGamepadButton(GamepadButton::West, down);
+            else
+                input.SetKey(Key::Horn, down);
+        };
+        hold(true);
+        Frames(row.heldFrames);
+        hold(false);
+        Frames(row.soundingFrames - row.heldFrames);
+        EXPECT_TRUE(horn->IsPlaying());
+        EXPECT_TRUE(horn->loop);
+        Frames(std::max(shortest - row.soundingFrames, 0) + 2);
+        EXPECT_FALSE(horn->IsPlaying()) << "stops once let go";
+    }
 }
 
 /// Recovery: the bus's distance from its nearest lane, and how well it faces along that lane.
