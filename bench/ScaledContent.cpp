@@ -54,6 +54,13 @@ nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
                     std::min(kMaxVehiclesPerLoop, loop["vehicles"].get<int>() * scale.trafficMul * span);
                 traffic.push_back(std::move(loop));
             }
+    // More cars than the loader takes are thinned evenly over the loops.
+    int vehicles = 0;
+    for (const nlohmann::json& loop : traffic)
+        vehicles += loop["vehicles"].get<int>();
+    if (vehicles > ContentLimits::kVehicles)
+        for (nlohmann::json& loop : traffic)
+            loop["vehicles"] = loop["vehicles"].get<int>() * ContentLimits::kVehicles / vehicles;
     world["traffic"] = std::move(traffic);
     // Every tile gets the shipped districts; the blocks between tiles take the default.
     nlohmann::json& scenery = world["scenery"];
