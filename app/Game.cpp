@@ -3,17 +3,16 @@
 #include "app/Autopilot.h"
 #include "app/DataDirectory.h"
 #include "app/ExitCode.h"
-#include "app/GameIcon.h"
 #include "app/InstallPaths.h"
 #include "app/PlayerControls.h"
 #include "app/RunLog.h"
 #include "app/SettingsApplier.h"
 #include "app/UserDirectories.h"
 #include "app/WindowedLoop.h"
+#include "app/WindowedModule.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
 #include "platform/null/NullAudioBackend.h"
-#include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sqlite/SqlitePreferenceBackend.h"
 #include "platform/widgets/Text.h"
 #include "scenes/GameContent.h"
@@ -149,39 +148,29 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        // The sound device opens once the first frame is on screen, with the clips generated on a
-        // worker: probing the sound servers and making the music would hold frames back.
-        std::optional<SdlAudioBackend> sound;
-        int framesStepped = 0;
-        WindowOptions window;
-        window.width = line.width;
-        window.height = line.height;
-        window.fullscreen = line.fullscreen || settings.fullscreen;
-        window.vsync = line.vsync.value_or(settings.vsync);
-        window.renderScale = line.renderScale;
-        if (!window.renderScale && settings.renderScale > 0)
-            window.renderScale = settings.renderScale / 100.0f;
-        window.gamepadMappingFiles = {contentDir + "/gamecontrollerdb.txt",
-                                      dataDir + "/gamecontrollerdb.txt"};
-        window.frames = line.frames;
-        window.screenshotPath = line.screenshot;
-        window.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
-        window.icon = GameIcon::Render(64);
-        if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
-        window.stopRequested = [&] { return signals.Raised(); };
-        window.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
-        window.beforeStep = [&] {
+        WindowedGame game;
+        game.app = &app;
+        game.line = &line;
+        game.settings = &settings;
+        game.contentDir = contentDir;
+        game.dataDir = dataDir;
+        game.screenshotDir = ResolveScreenshotDirectory(line.dataDir, dataDir);
+        game.stopRequested = [&] { return signals.Raised(); };
+        game.onFocusChanged = [&](bool focused) { PauseOnFocusLoss(app, focused); };
+        game.beforeStep = [&] {
             ApplySettings(app);
             if (autopilot)
                 autopilot->BeforeFrame();
             else
                 ApplyPlayerControls(app);
         };
-        window.afterStep = [&] {
-            if (!sound && ++framesStepped > 1) sound.emplace(log, SdlAudioOptions{48000, 1024, true});
-            if (sound) sound->Update(app);
-        };
-        const int status = RunWindowed(app, window);
+        const std::optional<int> ran = RunWindowedModule(game, error);
+        if (!ran) {
+            std::cerr << "citybus: " << error << "; run with --headless to play without a window"
+                      << std::endl;
+            return WindowedLoop::kExitNoWindow;
+        }
+        const int status = *ran;
         // Running on invisibly would look like success; headless is asked for by name.
         if (status == WindowedLoop::kExitNoWindow) {
             std::cerr << "citybus: no display: run with --headless, or set DISPLAY" << std::endl;

@@ -40,6 +40,7 @@
 #include "scenes/Content.h"
 #include "scenes/GamePlayCanvas.h"
 #include "scenes/WorldBuilder.h"
+#include "scenes/models/ModelKit.h"
 #include "scenes/models/ModelObjects.h"
 #include "scenes/models/ModelShelf.h"
 #include "scenes/models/RoadModel.h"
@@ -102,8 +103,10 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     ModelObject(scene, "Shelter", stop.GetTransform(), {kerbOffset + 1.5f, 0.0f, 0.0f}, furniture.shelter);
     // The bay painted on the lane, the size of the volume the bus must stop in; lit while it is in.
     StopBay& bay = stop.AddComponent<StopBay>();
-    bay.unlit = &ModelObject(scene, "Bay", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, false));
-    bay.lit = &ModelObject(scene, "BayLit", stop.GetTransform(), {0, 0, 0}, BusBayModel(kStopLength, true));
+    bay.unlit = &ModelObject(scene, "Bay", stop.GetTransform(), {0, 0, 0},
+                             DeferModel("bus-bay", [] { return BusBayModel(kStopLength, false); }));
+    bay.lit = &ModelObject(scene, "BayLit", stop.GetTransform(), {0, 0, 0},
+                           DeferModel("bus-bay-lit", [] { return BusBayModel(kStopLength, true); }));
     return stop;
 }
 

@@ -66,11 +66,77 @@ BuildingLot LotOf(const LotLayout& lot, unsigned seed) {
     return out;
 }
 
-/// One block's buildings and trees as a few shared meshes: the buildings near and far, the tree
-/// crowns and roof snow of each theme.
-struct BlockMeshes {
-    MeshBuilder near, far, forest, snow, forestFar, snowFar;
+/// One block's buildings and trees, drawn as a few shared meshes: the buildings near and far, the
+/// tree crowns and roof snow of each theme. The meshes are made the first time one of the block's
+/// models is read, all six at once, and each model takes its own.
+struct BlockRecipe {
+    struct Lot {
+        bool tree = false;
+        BuildingLot building; ///< when not a tree
+        int kind = 0;         ///< a tree's
+        glm::vec3 base{0.0f}; ///< m, its footprint's middle on the ground
+    };
+    std::string name;
+    glm::vec3 origin{0.0f};
+    OcclusionSettings occlusion;
+    std::vector<Lot> lots;
+    float parkLawn = 0.0f; ///< m across a park's lawn, which gets its paths and pond; 0 elsewhere
+    bool made = false;
+    std::shared_ptr<const Mesh> near, far, forest, snow, forestFar, snowFar;
+
+    void Make() {
+        if (made) return;
+        made = true;
+        MeshBuilder bNear, bFar, bForest, bSnow, bForestFar, bSnowFar;
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
+        for (const Lot& lot : lots) {
+            for (MeshBuilder* b : {&bNear, &bFar, &bForest, &bSnow, &bForestFar, &bSnowFar})
+                b->PushTransform(local);
+            if (!lot.tree) {
+                AppendBuilding(bNear, &bSnow, lot.building, 0);
+                AppendBuilding(bFar, &bSnowFar, lot.building, 1);
+            } else {
+                // Every tree is an obstacle in both themes; only its crown changes.
+                const glm::mat4 at = glm::translate(glm::mat4(1.0f), lot.base);
+                const auto tree = [&](MeshBuilder& b, const palette::Theme& theme, bool trunk, bool crown,
+                                      bool far) {
+                    b.PushTransform(at);
+                    AppendTree(b, theme, lot.kind, trunk, crown, far);
+                    b.PopTransform();
+                };
+                tree(bNear, palette::kForest, true, false, false);
+                tree(bForest, palette::kForest, false, true, false);
+                tree(bSnow, palette::kSnow, false, true, false);
+                tree(bForestFar, palette::kForest, false, true, true);
+                tree(bSnowFar, palette::kSnow, false, true, true);
+            }
+            for (MeshBuilder* b : {&bNear, &bFar, &bForest, &bSnow, &bForestFar, &bSnowFar})
+                b->PopTransform();
+        }
+        if (parkLawn > 0.0f)
+            for (MeshBuilder* b : {&bNear, &bFar})
+                AppendParkGround(*b, parkLawn);
+        near = Share(bNear, name, &occlusion);
+        far = Share(bFar, name + "-far", &occlusion);
+        forest = Share(bForest, name + "-crowns", &occlusion);
+        forestFar = Share(bForestFar, name + "-crowns-far", &occlusion);
+        snow = Share(bSnow, name + "-snow", &occlusion);
+        snowFar = Share(bSnowFar, name + "-snow-far", &occlusion);
+        lots = {};
+    }
 };
+
+/// A model of the block drawn from two of its meshes, made with the rest on first read.
+std::shared_ptr<const Model> BlockModel(const std::shared_ptr<BlockRecipe>& block, const std::string& name,
+                                        std::shared_ptr<const Mesh> BlockRecipe::*near,
+                                        std::shared_ptr<const Mesh> BlockRecipe::*far) {
+    return MakeModelOnDemand(name, [block, near, far] {
+        block->Make();
+        std::vector<Model::Lod> lods{{std::move((*block).*near), kBlockDetail},
+                                     {std::move((*block).*far), 1e9f}};
+        return lods;
+    });
+}
 
 } // namespace
 
@@ -125,9 +191,14 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
 
     // Every street and every junction share one model each.
     world.roads = &scene.CreateObject("Roads", root);
-    const auto street = StreetModel(layout.streets.empty() ? 1.0f : layout.streets.front().length,
-                                    layout.roadWidth, layout.pavement);
-    const auto junction = JunctionModel(layout.roadWidth, layout.pavement);
+    const float streetLength = layout.streets.empty() ? 1.0f : layout.streets.front().length;
+    const auto street =
+        DeferModel("street", [streetLength, width = layout.roadWidth, pavement = layout.pavement] {
+            return StreetModel(streetLength, width, pavement);
+        });
+    const auto junction = DeferModel("junction", [width = layout.roadWidth, pavement = layout.pavement] {
+        return JunctionModel(width, pavement);
+    });
     int piece = 0;
     for (const StreetLayout& s : layout.streets) {
         GameObject& object = ModelObject(scene, "Street" + std::to_string(piece++),
@@ -138,80 +209,50 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         ModelObject(scene, "Junction" + std::to_string(piece++), world.roads->GetTransform(), at, junction);
 
     GameObject& buildings = scene.CreateObject("Buildings", root);
-    std::vector<BlockMeshes> blocks(layout.blocks.size());
+    std::vector<std::shared_ptr<BlockRecipe>> blocks(layout.blocks.size());
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        blocks[b] = std::make_shared<BlockRecipe>();
+        blocks[b]->name = "Block" + std::to_string(b);
+        blocks[b]->origin = layout.blocks[b].centre;
+        blocks[b]->occlusion.groundFade = 2.5f;
+        blocks[b]->occlusion.groundStrength = 0.4f;
+        blocks[b]->occlusion.betweenParts = false;
+        if (layout.blocks[b].district == DistrictKind::Park) blocks[b]->parkLawn = layout.blocks[b].buildable;
+    }
     int lot = 0;
     for (const LotLayout& entry : layout.lots) {
         const std::string index = std::to_string(lot);
-        BlockMeshes& block = blocks[static_cast<std::size_t>(entry.block)];
-        const glm::vec3 origin = layout.blocks[static_cast<std::size_t>(entry.block)].centre;
-        const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
-        const glm::vec3 base = entry.centre - glm::vec3(0, entry.size.y * 0.5f, 0);
-        for (MeshBuilder* b :
-             {&block.near, &block.far, &block.forest, &block.snow, &block.forestFar, &block.snowFar})
-            b->PushTransform(local);
+        BlockRecipe::Lot& drawn = blocks[static_cast<std::size_t>(entry.block)]->lots.emplace_back();
+        drawn.tree = entry.tree;
+        drawn.base = entry.centre - glm::vec3(0, entry.size.y * 0.5f, 0);
         if (!entry.tree) {
-            const BuildingLot built = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
-            const float height = AppendBuilding(block.near, &block.snow, built, 0);
-            AppendBuilding(block.far, &block.snowFar, built, 1);
+            drawn.building = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
             // The collider stands where the building does, as tall as it is drawn.
+            const float height = BuildingHeight(drawn.building);
             GameObject& solid = scene.CreateObject("Building" + index, &buildings.GetTransform());
-            solid.GetTransform().SetPosition(base);
+            solid.GetTransform().SetPosition(drawn.base);
             BoxCollider& box = solid.AddComponent<BoxCollider>();
             box.size = {entry.size.x, height, entry.size.z};
             box.center = {0, height * 0.5f, 0};
         } else {
-            // Every tree is an obstacle in both themes; only its crown changes.
-            const int kind = lot % 3;
-            const glm::mat4 at = glm::translate(glm::mat4(1.0f), base);
-            block.near.PushTransform(at);
-            AppendTree(block.near, palette::kForest, kind, true, false);
-            block.near.PopTransform();
-            block.forest.PushTransform(at);
-            AppendTree(block.forest, palette::kForest, kind, false, true);
-            block.forest.PopTransform();
-            block.snow.PushTransform(at);
-            AppendTree(block.snow, palette::kSnow, kind, false, true);
-            block.snow.PopTransform();
-            block.forestFar.PushTransform(at);
-            AppendTree(block.forestFar, palette::kForest, kind, false, true, true);
-            block.forestFar.PopTransform();
-            block.snowFar.PushTransform(at);
-            AppendTree(block.snowFar, palette::kSnow, kind, false, true, true);
-            block.snowFar.PopTransform();
+            drawn.kind = lot % 3;
             GameObject& trunk = scene.CreateObject("Trunk" + index, &buildings.GetTransform());
-            trunk.GetTransform().SetPosition(base);
+            trunk.GetTransform().SetPosition(drawn.base);
             BoxCollider& box = trunk.AddComponent<BoxCollider>();
             box.size = {0.6f, 4.0f, 0.6f};
             box.center = {0, 2.0f, 0};
         }
-        for (MeshBuilder* b :
-             {&block.near, &block.far, &block.forest, &block.snow, &block.forestFar, &block.snowFar})
-            b->PopTransform();
         ++lot;
     }
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-        if (layout.blocks[b].district == DistrictKind::Park)
-            for (MeshBuilder* mesh : {&blocks[b].near, &blocks[b].far})
-                AppendParkGround(*mesh, layout.blocks[b].buildable);
-    OcclusionSettings occlusion;
-    occlusion.groundFade = 2.5f;
-    occlusion.groundStrength = 0.4f;
-    occlusion.betweenParts = false;
     for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const std::string name = "Block" + std::to_string(b);
+        const std::string& name = blocks[b]->name;
         const glm::vec3 at = layout.blocks[b].centre;
-        auto near = Share(blocks[b].near, name, &occlusion);
-        auto far = Share(blocks[b].far, name + "-far", &occlusion);
         ModelObject(scene, name, buildings.GetTransform(), at,
-                    MakeModel(name, {{near, kBlockDetail}, {far, 1e9f}}));
+                    BlockModel(blocks[b], name, &BlockRecipe::near, &BlockRecipe::far));
         ModelObject(scene, name + "Crowns", world.forestGroup->GetTransform(), at,
-                    MakeModel(name + "-crowns",
-                              {{Share(blocks[b].forest, name + "-crowns", &occlusion), kBlockDetail},
-                               {Share(blocks[b].forestFar, name + "-crowns-far", &occlusion), 1e9f}}));
-        ModelObject(
-            scene, name + "Snow", world.snowGroup->GetTransform(), at,
-            MakeModel(name + "-snow", {{Share(blocks[b].snow, name + "-snow", &occlusion), kBlockDetail},
-                                       {Share(blocks[b].snowFar, name + "-snow-far", &occlusion), 1e9f}}));
+                    BlockModel(blocks[b], name + "-crowns", &BlockRecipe::forest, &BlockRecipe::forestFar));
+        ModelObject(scene, name + "Snow", world.snowGroup->GetTransform(), at,
+                    BlockModel(blocks[b], name + "-snow", &BlockRecipe::snow, &BlockRecipe::snowFar));
     }
     return world;
 }

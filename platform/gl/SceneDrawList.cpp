@@ -136,10 +136,11 @@ void SceneDrawList::Collect(Scene& scene, int width, int height) {
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
         if (renderer->model) {
             // Models carry their colours per vertex: no texture, whatever the material names.
-            const std::shared_ptr<const Mesh>* lod = LevelOfDetail(*renderer->model, glm::vec3(model[3]));
+            const Model& built = renderer->model->Built();
+            const std::shared_ptr<const Mesh>* lod = LevelOfDetail(built, glm::vec3(model[3]));
             if (!lod) continue;
             DrawBatch& batch = BatchFor(renderer->mesh, *lod, kPlain, mirrored, color.a < 1.0f);
-            batch.radius = std::max(batch.radius, renderer->model->boundingRadius);
+            batch.radius = std::max(batch.radius, built.boundingRadius);
             batch.instances.push_back({model, color});
             continue;
         }

@@ -71,6 +71,8 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     SyncBodySettings(body);
     const Transform& transform = rigidbody.GetTransform();
     body.objectPose = {transform.GetPosition(), transform.GetRotation()};
+    body.poseStamp = 0;
+    body.frameHeld = false;
     body.object = m_bullet->CreateObject(body.settings, {}, BodyFrame(body));
     body.rebuild = true;
     m_bullet->SetLinearVelocity(body.object, rigidbody.m_pendingVelocity);
@@ -275,9 +277,13 @@ void PhysicsRegistry::SyncIn() {
         if (body->triggers.empty()) continue;
         const Pose frame = m_bullet->GetPose(body->object);
         for (std::uint32_t slot : body->triggers) {
-            const ColliderRecord& trigger = *m_colliders[slot];
-            m_bullet->SetPose(trigger.object, {frame.position + frame.rotation * trigger.local.position,
-                                               frame.rotation * trigger.local.rotation});
+            ColliderRecord& trigger = *m_colliders[slot];
+            const Pose pose{frame.position + frame.rotation * trigger.local.position,
+                            frame.rotation * trigger.local.rotation};
+            // Kinematic, moved by nothing else: where it already is it stays.
+            if (pose == trigger.placedPose) continue;
+            trigger.placedPose = pose;
+            m_bullet->SetPose(trigger.object, pose);
         }
     }
 }
@@ -399,9 +405,9 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
         settings.motion = BulletWorld::Motion::Kinematic;
         settings.owner = owner.settings.owner;
         const Pose frame = BodyFrame(owner);
-        record.object = m_bullet->CreateObject(settings, std::span(&box, 1),
-                                               {frame.position + frame.rotation * record.local.position,
-                                                frame.rotation * record.local.rotation});
+        record.placedPose = {frame.position + frame.rotation * record.local.position,
+                             frame.rotation * record.local.rotation};
+        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), record.placedPose);
         owner.triggers.push_back(record.slot);
     } else {
         owner.solids.push_back(record.slot);
@@ -435,6 +441,7 @@ void PhysicsRegistry::RebuildBody(BodyRecord& body) {
     }
     m_bullet->RebuildObject(body.object, body.settings, boxes);
     body.rebuild = false;
+    body.frameHeld = false;
 }
 
 Pose PhysicsRegistry::BodyFrame(const BodyRecord& body) {
@@ -444,12 +451,23 @@ Pose PhysicsRegistry::BodyFrame(const BodyRecord& body) {
 
 void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
     const Transform& transform = body.component->GetTransform();
-    const Pose pose{transform.GetPosition(), transform.GetRotation()};
+    // An unchanged chain stamp means the same world pose: no need to work it out again.
+    const std::uint64_t stamp = transform.ChainStamp();
+    const Pose pose =
+        stamp == body.poseStamp ? body.objectPose : Pose{transform.GetPosition(), transform.GetRotation()};
     const bool moved = pose != body.objectPose;
     body.objectPose = pose;
+    body.poseStamp = stamp;
     // Kinematic bodies follow their transform; a dynamic one only when something else moved it.
-    if (body.settings.motion == BulletWorld::Motion::Kinematic || moved)
+    if (body.settings.motion == BulletWorld::Motion::Kinematic) {
+        const Pose frame = BodyFrame(body);
+        if (body.frameHeld && frame == body.heldFrame) return;
+        body.frameHeld = true;
+        body.heldFrame = frame;
+        m_bullet->SetPose(body.object, frame);
+    } else if (moved) {
         m_bullet->SetPose(body.object, BodyFrame(body));
+    }
 }
 
 // Out of Bullet, after a step.
@@ -466,6 +484,7 @@ void PhysicsRegistry::WriteBack() {
         transform.SetPosition(frame.position - frame.rotation * body->centerOfMass);
         // What the transform now reads, so only a change made by someone else counts as a teleport.
         body->objectPose = {transform.GetPosition(), transform.GetRotation()};
+        body->poseStamp = 0;
     }
 }
 

@@ -45,8 +45,14 @@ public:
         std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
         bool rebuild = true;
         bool massReported = false;
-        glm::vec3 scale{1.0f};          ///< lossy scale as last seen; a change resizes its colliders
-        Pose objectPose;                ///< the transform as written after a step or read before it
+        glm::vec3 scale{1.0f}; ///< lossy scale as last seen; a change resizes its colliders
+        Pose objectPose;       ///< the transform as written after a step or read before it
+        std::uint64_t poseStamp =
+            0; ///< the transform's chain stamp when `objectPose` was read; 0: read again
+        // A kinematic body's frame as last placed in Bullet, which nothing else moves: placing it
+        // there again (a query's sync between steps) is skipped.
+        bool frameHeld = false;
+        Pose heldFrame;
         glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
     };
 
@@ -61,6 +67,7 @@ public:
         glm::vec3 halfExtents{0.0f};
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
+        Pose placedPose;        ///< where a trigger riding a body was last put in Bullet
         bool shapeReported = false;
         bool dirty = false; ///< in the list to sync at the next step
         // What the last sync saw of a collider riding a body: the newest stamp of the transforms

@@ -4,8 +4,10 @@
 #include <glm/vec4.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace citybus {
@@ -33,9 +35,27 @@ struct Model {
         std::shared_ptr<const Mesh> mesh;
         float maxDistance = 1e9f; ///< m from the camera to the object's origin
     };
+    /// Fills in `lods` and `boundingRadius` of a model made on demand.
+    using Recipe = std::function<void(Model&)>;
+
     std::string name;
     std::vector<Lod> lods;
     float boundingRadius = 0.0f; ///< m, around the model's origin, for culling (unscaled)
+    /// Set on a model whose meshes are made the first time something reads them, so a scene that
+    /// is never drawn (headless play) never builds them. Read `lods` and `boundingRadius` through
+    /// `Built()`.
+    Recipe recipe;
+
+    /// The model with its levels of detail made. Models are created mutable and handed out as
+    /// const, so filling one in here, once, is sound.
+    const Model& Built() const {
+        if (recipe) {
+            Model& self = const_cast<Model&>(*this);
+            const Recipe once = std::exchange(self.recipe, Recipe{});
+            once(self);
+        }
+        return *this;
+    }
 };
 
 } // namespace citybus

@@ -220,4 +220,10 @@ float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lo
     return height;
 }
 
+float BuildingHeight(const BuildingLot& lot) {
+    // Every level of detail is built to the same height; the plainest is the quickest to build.
+    MeshBuilder scratch;
+    return AppendBuilding(scratch, nullptr, lot, 1);
+}
+
 } // namespace citybus

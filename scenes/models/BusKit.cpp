@@ -268,7 +268,37 @@ std::shared_ptr<const Mesh> BodyMesh(const Frame& f, int detail) {
     return Share(b, f.d.name + "-body" + std::to_string(detail), &occlusion);
 }
 
-std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, BusModels& out) {
+/// Where the driver sits and looks from, and the passenger seats by the aisle (the window seat of each
+/// pair stands beside it), as the cabin is built.
+void PlaceSeats(const Frame& f, float floor, BusModels& out) {
+    const float side = f.Side();
+    const float inner = side - 0.1f;
+    const float lowBand = f.d.bands.front().bottom;
+    const float zRear = f.TailZ(lowBand) + 0.25f;
+    const float dashTop = std::max(lowBand, f.Nose(f.d.windscreen).y) + 0.05f;
+    const float dashZ = f.NoseZ(dashTop) - 0.35f;
+    const float seatX = -side + 0.75f;
+    const float seatTop = floor + 0.48f;
+    const float seatZ = dashZ - 1.05f;
+    out.driverSeat = {seatX, seatTop, seatZ};
+    out.driverEye = {seatX, seatTop + 0.8f, seatZ + 0.32f}; // just ahead of the driver's face
+    // Passenger seats in pairs on both sides behind the front door, the aisle clear.
+    const float first = f.front - f.d.frontDoor - f.d.doorWidth * 0.5f - 0.7f;
+    const float pitch = 0.82f;
+    const int rows = static_cast<int>(f.d.seatRows);
+    out.passengerSeats.clear();
+    for (int r = 0; r < rows; ++r) {
+        const float z = first - pitch * static_cast<float>(r);
+        if (z < zRear + 0.5f) break;
+        // Leave the rear door's landing free.
+        if (f.d.rearDoor > 0.0f && std::abs(z - (f.front - f.d.rearDoor)) < f.d.doorWidth * 0.7f) continue;
+        for (float sign : {-1.0f, 1.0f})
+            out.passengerSeats.push_back({sign * (inner - 0.78f), seatTop, z});
+    }
+}
+
+/// The cabin around the aisle seats `PlaceSeats` placed.
+std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, const std::vector<glm::vec3>& aisleSeats) {
     MeshBuilder b;
     const float side = f.Side();
     const float inner = side - 0.1f;
@@ -332,22 +362,10 @@ std::shared_ptr<const Mesh> CabinMesh(const Frame& f, float floor, BusModels& ou
         PaintBox(b, color, {x, seatTop + 0.3f, z - 0.22f}, {0.46f, 0.6f, 0.08f});
     };
     seat(seatX, seatZ, palette::kDashboard * 1.6f);
-    out.driverSeat = {seatX, seatTop, seatZ};
-    out.driverEye = {seatX, seatTop + 0.8f, seatZ + 0.32f}; // just ahead of the driver's face
-    // Passenger seats in pairs on both sides behind the front door, the aisle clear.
-    const float first = f.front - f.d.frontDoor - f.d.doorWidth * 0.5f - 0.7f;
-    const float pitch = 0.82f;
-    const int rows = static_cast<int>(f.d.seatRows);
-    for (int r = 0; r < rows; ++r) {
-        const float z = first - pitch * static_cast<float>(r);
-        if (z < zRear + 0.5f) break;
-        // Leave the rear door's landing free.
-        if (f.d.rearDoor > 0.0f && std::abs(z - (f.front - f.d.rearDoor)) < f.d.doorWidth * 0.7f) continue;
-        for (float sign : {-1.0f, 1.0f}) {
-            seat(sign * (inner - 0.3f), z, palette::kSeat);
-            seat(sign * (inner - 0.78f), z, palette::kSeat);
-            out.passengerSeats.push_back({sign * (inner - 0.78f), seatTop, z});
-        }
+    for (const glm::vec3& aisle : aisleSeats) {
+        const float sign = aisle.x < 0.0f ? -1.0f : 1.0f;
+        seat(sign * (inner - 0.3f), aisle.z, palette::kSeat);
+        seat(aisle.x, aisle.z, palette::kSeat);
     }
     OcclusionSettings occlusion;
     occlusion.groundHeight = floor;
@@ -397,22 +415,33 @@ BusModels BuildBusModels(const BusDesign& design) {
     out.rearEnd = f.rear;
     out.axles = f.axles;
     out.floor = design.bands.front().bottom >= 1.45f ? 1.0f : 0.42f; // a coach's raised floor
-    // From the driver's seat the shell is left out: its glass would face the eye from inside, and
-    // the cabin's own walls and pillars frame the view instead.
-    auto none = std::make_shared<const Mesh>(Mesh{design.name + "-inside", {}, {}});
-    out.body =
-        MakeModel(design.name,
-                  {{none, 5.0f}, {BodyMesh(f, 0), 35.0f}, {BodyMesh(f, 1), 120.0f}, {BodyMesh(f, 2), 1e9f}});
+    PlaceSeats(f, out.floor, out);
+    // The shell and cabin are made when first drawn: headless play never needs them.
+    const auto kept = std::make_shared<const BusDesign>(design);
+    out.body = MakeModelOnDemand(design.name, [kept] {
+        const Frame shape(*kept);
+        // From the driver's seat the shell is left out: its glass would face the eye from inside, and
+        // the cabin's own walls and pillars frame the view instead.
+        auto none = std::make_shared<const Mesh>(Mesh{kept->name + "-inside", {}, {}});
+        return std::vector<Model::Lod>{{none, 5.0f},
+                                       {BodyMesh(shape, 0), 35.0f},
+                                       {BodyMesh(shape, 1), 120.0f},
+                                       {BodyMesh(shape, 2), 1e9f}};
+    });
     // Only a camera in or at the bus sees the cabin through the tinted glass.
-    out.cabin = MakeModel(design.name + "-cabin", {{CabinMesh(f, out.floor, out), 7.0f}});
+    out.cabin =
+        MakeModelOnDemand(design.name + "-cabin", [kept, floor = out.floor, seats = out.passengerSeats] {
+            return std::vector<Model::Lod>{{CabinMesh(Frame(*kept), floor, seats), 7.0f}};
+        });
     const float doorX = f.Side() + 0.06f;
     out.frontDoorCentre = {doorX, design.skirt + 0.04f, f.front - design.frontDoor};
-    out.frontDoorLeaf = DoorLeafModel(f, design.name + "-door");
+    out.frontDoorLeaf = DeferModel(design.name + "-door",
+                                   [kept] { return DoorLeafModel(Frame(*kept), kept->name + "-door"); });
     if (design.rearDoor > 0.0f) {
         out.rearDoorCentre = {doorX, design.skirt + 0.04f, f.front - design.rearDoor};
         out.rearDoorLeaf = out.frontDoorLeaf;
     }
-    out.wheel = WheelModel("bus-wheel");
+    out.wheel = DeferModel("bus-wheel", [] { return WheelModel("bus-wheel"); });
     PlaceDisplay(f, out);
     return out;
 }

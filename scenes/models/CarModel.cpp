@@ -117,17 +117,22 @@ std::shared_ptr<const Mesh> Details(const CarShape& c, int detail) {
 CarModels BuildCarModels(CarKind kind) {
     const CarShape c = ShapeOf(kind);
     CarModels out;
-    out.shell = MakeModel(std::string(c.name) + "-shell",
-                          {{Shell(c, 0), 45.0f}, {Shell(c, 1), 140.0f}, {Shell(c, 2), 420.0f}});
-    out.details =
-        MakeModel(std::string(c.name) + "-details", {{Details(c, 0), 45.0f}, {Details(c, 1), 220.0f}});
-    auto wheel = [](int segments) {
-        MeshBuilder b;
-        PaintCylinder(b, palette::kTyre, glm::vec3(0.0f), kWheelRadius, 0.22f, 0, segments);
-        PaintCylinder(b, palette::kHub, glm::vec3(0.0f), 0.19f, 0.24f, 0, segments);
-        return Share(b, "car-wheel" + std::to_string(segments));
-    };
-    out.wheel = MakeModel("car-wheel", {{wheel(12), 35.0f}, {wheel(6), 140.0f}});
+    // Made when first drawn: headless play never needs the meshes.
+    out.shell = MakeModelOnDemand(std::string(c.name) + "-shell", [c] {
+        return std::vector<Model::Lod>{{Shell(c, 0), 45.0f}, {Shell(c, 1), 140.0f}, {Shell(c, 2), 420.0f}};
+    });
+    out.details = MakeModelOnDemand(std::string(c.name) + "-details", [c] {
+        return std::vector<Model::Lod>{{Details(c, 0), 45.0f}, {Details(c, 1), 220.0f}};
+    });
+    out.wheel = MakeModelOnDemand("car-wheel", [] {
+        auto wheel = [](int segments) {
+            MeshBuilder b;
+            PaintCylinder(b, palette::kTyre, glm::vec3(0.0f), kWheelRadius, 0.22f, 0, segments);
+            PaintCylinder(b, palette::kHub, glm::vec3(0.0f), 0.19f, 0.24f, 0, segments);
+            return Share(b, "car-wheel" + std::to_string(segments));
+        };
+        return std::vector<Model::Lod>{{wheel(12), 35.0f}, {wheel(6), 140.0f}};
+    });
     const float x = c.width * 0.5f - 0.14f;
     out.wheels = {{-x, kWheelRadius, c.axle},
                   {x, kWheelRadius, c.axle},

@@ -62,15 +62,44 @@ std::shared_ptr<const Mesh> Share(MeshBuilder& builder, const std::string& name,
     return std::make_shared<const Mesh>(builder.Take(name));
 }
 
-std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Model::Lod> lods) {
-    auto model = std::make_shared<Model>();
-    model->name = name;
+namespace {
+
+void SetLods(Model& model, std::vector<Model::Lod> lods) {
     float radius = 0.0f;
     for (const Model::Lod& lod : lods)
         for (const ModelVertex& v : lod.mesh->vertices)
             radius = std::max(radius, glm::length(v.position));
-    model->lods = std::move(lods);
-    model->boundingRadius = radius;
+    model.lods = std::move(lods);
+    model.boundingRadius = radius;
+}
+
+} // namespace
+
+std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Model::Lod> lods) {
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    SetLods(*model, std::move(lods));
+    return model;
+}
+
+std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
+                                               std::function<std::vector<Model::Lod>()> lods) {
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    model->recipe = [lods = std::move(lods)](Model& self) { SetLods(self, lods()); };
+    return model;
+}
+
+std::shared_ptr<const Model> DeferModel(const std::string& name,
+                                        std::function<std::shared_ptr<const Model>()> make) {
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    model->recipe = [make = std::move(make)](Model& self) {
+        const std::shared_ptr<const Model> made = make();
+        const Model& built = made->Built();
+        self.lods = built.lods;
+        self.boundingRadius = built.boundingRadius;
+    };
     return model;
 }
 

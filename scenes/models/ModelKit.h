@@ -3,6 +3,7 @@
 #include "platform/mesh/MeshBuilder.h"
 #include "platform/render/Mesh.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -30,6 +31,12 @@ std::shared_ptr<const Mesh> Share(MeshBuilder& builder, const std::string& name,
 
 /// A model from its levels of detail, nearest first; the bounding radius is taken from them.
 std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Model::Lod> lods);
+/// The same, its levels made by `lods` the first time the model is read (`Model::Built`).
+std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
+                                               std::function<std::vector<Model::Lod>()> lods);
+/// The model `make` builds, built the first time it is read.
+std::shared_ptr<const Model> DeferModel(const std::string& name,
+                                        std::function<std::shared_ptr<const Model>()> make);
 
 /// The points of an arc about `centre` from `fromDeg` to `toDeg` (degrees, counter-clockwise
 /// from +first axis), `steps` segments, both ends included.

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "scenes/models/BusDesigns.h"
 #include "scenes/models/DotMatrixText.h"
+#include "scenes/models/ModelKit.h"
 
 namespace citybus {
 
@@ -51,7 +52,11 @@ std::shared_ptr<const Model> ModelShelf::Lettering(const std::string& text, cons
     const auto key = std::make_tuple(text, size.x, size.y);
     auto found = m_lettering.find(key);
     if (found == m_lettering.end())
-        found = m_lettering.emplace(key, DotMatrixTextModel(text, size.x, size.y)).first;
+        found =
+            m_lettering
+                .emplace(key, DeferModel("destination",
+                                         [text, size] { return DotMatrixTextModel(text, size.x, size.y); }))
+                .first;
     return found->second;
 }
 

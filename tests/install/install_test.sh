@@ -52,4 +52,9 @@ mv "$prefix" "$work/moved"
 rc=0
 (cd / && "$work/moved/bin/citybus" --headless --frames 5 --fast --data-dir "$work/data2") >"$out" 2>&1 || rc=$?
 [[ $rc -eq 0 ]] || { cat "$out"; fail "moved install exited $rc"; }
+# Its window and renderer come with it: without a display the module it loads is what refuses.
+rc=0
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$work/moved/bin/citybus" --frames 1 \
+    --data-dir "$work/data3") >"$out" 2>&1 || rc=$?
+grep -q "no display" "$out" || { cat "$out"; fail "moved install did not load its windowed part (exit $rc)"; }
 echo "install: ok"

@@ -18,11 +18,12 @@ namespace {
 
 void ExpectSolid(const std::shared_ptr<const Model>& model, const std::string& what) {
     ASSERT_TRUE(model) << what;
-    ASSERT_FALSE(model->lods.empty()) << what;
+    const Model& built = model->Built();
+    ASSERT_FALSE(built.lods.empty()) << what;
     float last = 0.0f;
-    for (const Model::Lod& lod : model->lods) {
+    for (const Model::Lod& lod : built.lods) {
         last = std::max(last, 0.0f);
-        if (lod.mesh->indices.empty() && &lod == &model->lods.front()) {
+        if (lod.mesh->indices.empty() && &lod == &built.lods.front()) {
             last = lod.maxDistance; // an empty first level hides the model up close
             continue;
         }
@@ -31,7 +32,7 @@ void ExpectSolid(const std::shared_ptr<const Model>& model, const std::string& w
         EXPECT_GT(lod.maxDistance, last) << what << ": levels of detail run near to far";
         last = lod.maxDistance;
     }
-    EXPECT_GT(model->boundingRadius, 0.0f) << what;
+    EXPECT_GT(built.boundingRadius, 0.0f) << what;
 }
 
 std::vector<BusModels> CatalogueBuses(const glm::vec3& livery) {
@@ -50,7 +51,7 @@ TEST(ModelBuilders, EveryBusPartIsSolidAndTheCabinFitsInside) {
         ExpectSolid(bus.wheel, name + " wheel");
         EXPECT_GE(bus.passengerSeats.size(), 6u) << name << ": a seat for every boarding passenger";
         EXPECT_NEAR(bus.frontEnd - bus.rearEnd, bus.design.length, 1e-3f) << name;
-        for (const ModelVertex& v : bus.cabin->lods[0].mesh->vertices) {
+        for (const ModelVertex& v : bus.cabin->Built().lods[0].mesh->vertices) {
             ASSERT_LE(std::abs(v.position.x), bus.design.width * 0.5f) << name << " cabin pokes out";
             ASSERT_LE(v.position.y, bus.design.height) << name << " cabin pokes out";
         }
@@ -77,8 +78,8 @@ TEST(ModelBuilders, TheFiveBusesDifferInShapeNotOnlyInColour) {
     const auto blue = CatalogueBuses({0.1f, 0.3f, 0.9f});
     std::vector<ShapeSignature> shapes;
     for (std::size_t i = 0; i < yellow.size(); ++i) {
-        const Mesh& a = *yellow[i].body->lods[1].mesh;
-        const Mesh& b = *blue[i].body->lods[1].mesh;
+        const Mesh& a = *yellow[i].body->Built().lods[1].mesh;
+        const Mesh& b = *blue[i].body->Built().lods[1].mesh;
         ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "the livery changes colour only";
         shapes.push_back(Signature(a));
     }
@@ -193,6 +194,22 @@ TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
             }
     const MeshReport depot = CheckMesh(*DepotBuildingsModel()->lods[0].mesh);
     EXPECT_TRUE(depot.Solid()) << depot.Describe();
+}
+
+// The world's building colliders are sized before any mesh is made.
+TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
+    for (District district : {District::Centre, District::Shops, District::Houses})
+        for (float suggested : {6.0f, 18.0f, 40.0f})
+            for (unsigned seed = 1; seed < 8; ++seed) {
+                BuildingLot lot;
+                lot.district = district;
+                lot.seed = seed * 31u + 7u;
+                lot.height = suggested;
+                lot.width = 8.0f + 5.0f * static_cast<float>(seed);
+                MeshBuilder body, snow;
+                EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, 0))
+                    << static_cast<int>(district) << "/" << suggested << "/" << seed;
+            }
 }
 
 TEST(ModelBuilders, NeighbouringBuildingsDiffer) {

@@ -1,0 +1,55 @@
+#include "app/WindowedGame.h"
+
+#include "app/CommandLine.h"
+#include "app/GameIcon.h"
+#include "app/WindowedLoop.h"
+#include "platform/Application.h"
+#include "platform/sdl/SdlAudioBackend.h"
+#include "state/GameSettings.h"
+
+#include <optional>
+
+namespace citybus {
+
+namespace {
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+} // namespace
+
+int RunWindowedGame(WindowedGame& game) {
+    Application& app = *game.app;
+    const CommandLine& line = *game.line;
+    const GameSettings& settings = *game.settings;
+    // The sound device opens once the first frame is on screen, with the clips generated on a
+    // worker: probing the sound servers and making the music would hold frames back.
+    std::optional<SdlAudioBackend> sound;
+    int framesStepped = 0;
+    WindowOptions window;
+    window.width = line.width;
+    window.height = line.height;
+    window.fullscreen = line.fullscreen || settings.fullscreen;
+    window.vsync = line.vsync.value_or(settings.vsync);
+    window.renderScale = line.renderScale;
+    if (!window.renderScale && settings.renderScale > 0) window.renderScale = settings.renderScale / 100.0f;
+    window.gamepadMappingFiles = {game.contentDir + "/gamecontrollerdb.txt",
+                                  game.dataDir + "/gamecontrollerdb.txt"};
+    window.frames = line.frames;
+    window.screenshotPath = line.screenshot;
+    window.screenshotDir = game.screenshotDir;
+    window.icon = GameIcon::Render(64);
+    if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
+    window.stopRequested = game.stopRequested;
+    window.onFocusChanged = game.onFocusChanged;
+    window.beforeStep = game.beforeStep;
+    window.afterStep = [&] {
+        if (!sound && ++framesStepped > 1) sound.emplace(app.GetLog(), SdlAudioOptions{48000, 1024, true});
+        if (sound) sound->Update(app);
+    };
+    return RunWindowed(app, window);
+}
+
+} // namespace citybus
+
+/// The windowed module's entry, found by name when the game opens a window.
+extern "C" __attribute__((visibility("default"))) int citybus_run_windowed_game(citybus::WindowedGame* game) {
+    return citybus::RunWindowedGame(*game);
+}
