@@ -22,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -102,15 +103,7 @@ int RunGame(const CommandLine& line) {
         std::cerr << "citybus: " << error << std::endl;
         return ToStatus(ExitCode::BadInput);
     }
-    const std::optional<GameContent> content = LoadGameContent(contentDir, error);
-    if (!content) {
-        std::cerr << "citybus: bad content: " << error << std::endl;
-        return ToStatus(ExitCode::BadInput);
-    }
-
     const std::string dataDir = ResolveDataDirectory(line.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
 
     // Each launch its own cities and passengers; the log keeps the seed so a run can be repeated.
     ApplicationOptions options;
@@ -118,29 +111,52 @@ int RunGame(const CommandLine& line) {
         std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
     Application app(options);
     Logger& log = app.GetLog();
-    log.SetEchoToStderr(!line.autoplay);
-    // The run's header names the seed, so a run can be repeated with --seed.
-    if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
-        std::cout << "citybus: log file " << log.FilePath() << std::endl;
-    log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
+    std::optional<GameContent> content;
 
-    SqlitePreferenceBackend::Options storeOptions;
-    storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
-        return ProgressOf(values, content->content);
+    // The windowed module's libraries are mapped on a worker while this thread starts the game:
+    // the loader's work touches nothing of the game, whose code all runs on this thread.
+    std::string moduleError;
+    std::future<std::optional<WindowedModule>> loadingModule;
+    if (!line.headless)
+        loadingModule =
+            std::async(std::launch::async, [&moduleError] { return LoadWindowedModule(moduleError); });
+    auto startGame = [&]() -> int {
+        content = LoadGameContent(contentDir, error);
+        if (!content) {
+            std::cerr << "citybus: bad content: " << error << std::endl;
+            return ToStatus(ExitCode::BadInput);
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(dataDir, ec);
+        log.SetEchoToStderr(!line.autoplay);
+        // The run's header names the seed, so a run can be repeated with --seed.
+        if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
+            std::cout << "citybus: log file " << log.FilePath() << std::endl;
+        log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
+
+        SqlitePreferenceBackend::Options storeOptions;
+        storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
+            return ProgressOf(values, content->content);
+        };
+        auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
+        if (!opened) {
+            std::cerr << "citybus: " << opened.refusal << std::endl;
+            return ToStatus(ExitCode::DataDirUnusable);
+        }
+        app.GetPrefs().Attach(std::move(opened.backend), log);
+        app.Slot<GameSettings>().Load(app.GetPrefs());
+        ApplySettings(app);
+
+        RegisterGameScenes(app.GetSceneManager(), *content);
+        if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
+        return ToStatus(ExitCode::Ok);
     };
-    auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
-    if (!opened) {
-        std::cerr << "citybus: " << opened.refusal << std::endl;
-        return ToStatus(ExitCode::DataDirUnusable);
-    }
-    app.GetPrefs().Attach(std::move(opened.backend), log);
-
+    const int started = startGame();
+    std::optional<WindowedModule> module = loadingModule.valid() ? loadingModule.get() : std::nullopt;
+    if (started != ToStatus(ExitCode::Ok)) return started;
+    WindowedGame game;
+    if (module) module->prepare(&game);
     GameSettings& settings = app.Slot<GameSettings>();
-    settings.Load(app.GetPrefs());
-    ApplySettings(app);
-
-    RegisterGameScenes(app.GetSceneManager(), *content);
-    if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
 
     std::optional<Autopilot> autopilot;
     if (line.autoplay)
@@ -148,7 +164,6 @@ int RunGame(const CommandLine& line) {
 
     bool ranWindowed = false;
     if (!line.headless) {
-        WindowedGame game;
         game.app = &app;
         game.line = &line;
         game.settings = &settings;
@@ -164,13 +179,12 @@ int RunGame(const CommandLine& line) {
             else
                 ApplyPlayerControls(app);
         };
-        const std::optional<int> ran = RunWindowedModule(game, error);
-        if (!ran) {
-            std::cerr << "citybus: " << error << "; run with --headless to play without a window"
+        if (!module) {
+            std::cerr << "citybus: " << moduleError << "; run with --headless to play without a window"
                       << std::endl;
             return WindowedLoop::kExitNoWindow;
         }
-        const int status = *ran;
+        const int status = module->run(&game);
         // Running on invisibly would look like success; headless is asked for by name.
         if (status == WindowedLoop::kExitNoWindow) {
             std::cerr << "citybus: no display: run with --headless, or set DISPLAY" << std::endl;

@@ -5,15 +5,30 @@
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SdlVideo.h"
 #include "state/GameSettings.h"
 
+#include <future>
 #include <optional>
 
 namespace citybus {
 
 namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr int kIconSize = 64; ///< px
+
+/// What the early start holds: the video subsystem up, the icon being drawn on a worker.
+struct Started {
+    SdlVideo video;
+    std::future<RgbaImage> icon;
+};
 } // namespace
+
+void PrepareWindowedGame(WindowedGame& game) {
+    auto started = std::make_shared<Started>();
+    started->icon = std::async(std::launch::async, [] { return GameIcon::Render(kIconSize); });
+    game.started = std::move(started);
+}
 
 int RunWindowedGame(WindowedGame& game) {
     Application& app = *game.app;
@@ -35,7 +50,8 @@ int RunWindowedGame(WindowedGame& game) {
     window.frames = line.frames;
     window.screenshotPath = line.screenshot;
     window.screenshotDir = game.screenshotDir;
-    window.icon = GameIcon::Render(64);
+    auto* started = static_cast<Started*>(game.started.get());
+    window.icon = started ? started->icon.get() : GameIcon::Render(kIconSize);
     if (line.autoplay && line.fast) window.fixedFrameSeconds = kFrameSeconds;
     window.stopRequested = game.stopRequested;
     window.onFocusChanged = game.onFocusChanged;
@@ -48,6 +64,12 @@ int RunWindowedGame(WindowedGame& game) {
 }
 
 } // namespace citybus
+
+/// The windowed module's early start, found by name and called before the game is loaded.
+extern "C" __attribute__((visibility("default"))) void
+citybus_prepare_windowed_game(citybus::WindowedGame* game) {
+    citybus::PrepareWindowedGame(*game);
+}
 
 /// The windowed module's entry, found by name when the game opens a window.
 extern "C" __attribute__((visibility("default"))) int citybus_run_windowed_game(citybus::WindowedGame* game) {

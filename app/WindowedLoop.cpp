@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/KeyBindings.h"
 #include "platform/gl/CanvasScale.h"
+#include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlFrameRenderer.h"
 #include "platform/gl/PointerRouter.h"
 #include "platform/sdl/SdlInput.h"
@@ -70,16 +71,19 @@ bool WindowedLoop::Open() {
         settings.iconPixels = m_options.icon.pixels;
     }
     Logger& log = m_app->GetLog();
+    GlFrameRenderer::Settings renderSettings;
+    renderSettings.shadows = m_options.shadows;
+    renderSettings.renderScale = m_options.renderScale;
+    renderSettings.antialiasing = m_options.antialiasing;
+    // The glyphs are rasterised beside the window's opening, which mostly waits on the driver.
+    auto fonts = std::make_unique<GlFontBake>(renderSettings.fontPath);
     SdlWindow::Failure failure = SdlWindow::Failure::None;
     m_impl->window = SdlWindow::Open(settings, log, &failure);
     if (!m_impl->window) {
         m_openFailure = failure == SdlWindow::Failure::NoOpenGl ? kExitNoOpenGl : kExitNoWindow;
         return false;
     }
-    GlFrameRenderer::Settings renderSettings;
-    renderSettings.shadows = m_options.shadows;
-    renderSettings.renderScale = m_options.renderScale;
-    m_impl->renderer = GlFrameRenderer::Create(log, renderSettings);
+    m_impl->renderer = GlFrameRenderer::Create(log, renderSettings, std::move(fonts));
     if (!m_impl->renderer) {
         m_impl->window.reset();
         return false;
@@ -95,6 +99,7 @@ bool WindowedLoop::Open() {
 SdlInput& WindowedLoop::GetInput() { return *m_impl->input; }
 bool WindowedLoop::IsFullscreen() const { return m_impl->window->IsFullscreen(); }
 float WindowedLoop::RenderScale() const { return m_impl->renderer->RenderScale(); }
+int WindowedLoop::Antialiasing() const { return m_impl->renderer->Antialiasing(); }
 
 void WindowedLoop::Draw(float frameSeconds) {
     const SdlWindow::Size size = m_impl->size;

@@ -34,6 +34,8 @@ struct WindowOptions {
     std::optional<bool> shadows;  ///< unset: on, except on a software rasteriser
     /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
     std::optional<float> renderScale;
+    /// Samples a pixel of the 3D view's multisampling; unset: 4 on a GPU, none on a software rasteriser.
+    std::optional<int> antialiasing;
     std::string title = "citybus";
     RgbaImage icon; ///< the window's icon; empty: none
     /// SDL controller mapping files (gamecontrollerdb.txt format), read where they exist.
@@ -84,6 +86,8 @@ public:
     /// What the window shows now (tests of the settings). Valid once open.
     bool IsFullscreen() const;
     float RenderScale() const;
+    /// Samples a pixel of the 3D view's multisampling; 0 when there is none.
+    int Antialiasing() const;
 
 private:
     struct Impl;

@@ -19,7 +19,7 @@ std::vector<std::string> WindowedModuleCandidates(const std::string& executableD
     return out;
 }
 
-std::optional<int> RunWindowedModule(WindowedGame& game, std::string& error) {
+std::optional<WindowedModule> LoadWindowedModule(std::string& error) {
     error.clear();
     for (const std::string& path : WindowedModuleCandidates(ExecutableDirectory())) {
         std::error_code ec;
@@ -31,12 +31,14 @@ std::optional<int> RunWindowedModule(WindowedGame& game, std::string& error) {
             error = "cannot load " + path + ": " + (why ? why : "unknown error");
             continue;
         }
-        auto entry = reinterpret_cast<WindowedGameEntry>(dlsym(module, kWindowedGameEntry));
-        if (!entry) {
-            error = path + " has no " + kWindowedGameEntry;
+        WindowedModule entries;
+        entries.run = reinterpret_cast<WindowedGameEntry>(dlsym(module, kWindowedGameEntry));
+        entries.prepare = reinterpret_cast<WindowedPrepareEntry>(dlsym(module, kWindowedPrepareEntry));
+        if (!entries.run || !entries.prepare) {
+            error = path + " has no " + (entries.run ? kWindowedPrepareEntry : kWindowedGameEntry);
             continue;
         }
-        return entry(&game);
+        return entries;
     }
     if (error.empty()) error = "the windowed part of the game (" CITYBUS_WINDOWED_MODULE ") is not installed";
     return std::nullopt;

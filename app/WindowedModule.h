@@ -12,9 +12,15 @@ namespace citybus {
 /// game), relative to it as installed, then where the install was configured to put it.
 std::vector<std::string> WindowedModuleCandidates(const std::string& executableDir);
 
+/// The windowed module's entry points, once it is loaded.
+struct WindowedModule {
+    WindowedPrepareEntry prepare = nullptr;
+    WindowedGameEntry run = nullptr;
+};
+
 /// Loads the windowed half of the game (window, renderer, sound device and the libraries behind
-/// them) and runs it; headless play never loads it. Empty with `error` set when no module could be
-/// loaded. The module stays loaded until the process ends: the application keeps hooks into it.
-std::optional<int> RunWindowedModule(WindowedGame& game, std::string& error);
+/// them); empty with `error` set when no module could be loaded. It stays loaded until the
+/// process ends: the application keeps hooks into it.
+std::optional<WindowedModule> LoadWindowedModule(std::string& error);
 
 } // namespace citybus

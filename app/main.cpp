@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/ExitCode.h"
 #include "app/Game.h"
+#include "app/HeapArenas.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    citybus::UseOneHeapArena();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto line = citybus::ParseCommandLine(args, error);

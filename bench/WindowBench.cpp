@@ -7,6 +7,7 @@
 // CPU use while a still scene idles. Run under Xvfb, e.g.
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/window_bench
 #include "app/Autopilot.h"
+#include "app/HeapArenas.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
@@ -61,6 +62,7 @@ struct Look {
     int height = 720;
     std::optional<bool> shadows;      ///< unset: the renderer's choice
     std::optional<float> renderScale; ///< unset: the renderer's choice
+    std::optional<int> antialiasing;  ///< MSAA samples; unset: the renderer's choice
 
     void Apply(WindowOptions& options) const {
         options.width = width;
@@ -68,12 +70,14 @@ struct Look {
         options.vsync = false;
         options.shadows = shadows;
         options.renderScale = renderScale;
+        options.antialiasing = antialiasing;
     }
     std::string Describe() const {
-        char text[96];
-        std::snprintf(text, sizeof text, "%dx%d, shadows %s, render scale %s", width, height,
+        char text[128];
+        std::snprintf(text, sizeof text, "%dx%d, shadows %s, render scale %s, MSAA %s", width, height,
                       shadows ? (*shadows ? "on" : "off") : "auto",
-                      renderScale ? std::to_string(*renderScale).substr(0, 4).c_str() : "auto");
+                      renderScale ? std::to_string(*renderScale).substr(0, 4).c_str() : "auto",
+                      antialiasing ? std::to_string(*antialiasing).c_str() : "auto");
         return text;
     }
 };
@@ -504,6 +508,7 @@ bool PinToCores(int cores) {
 } // namespace citybus
 
 int main(int argc, char** argv) {
+    citybus::UseOneHeapArena(); // as the game does, so the drive's memory is the game's
     int boxes = 1000, frames = 600, runs = 10;
     citybus::Look look;
     int country = 2, route = 1, driveFrames = 0;
@@ -534,6 +539,8 @@ int main(int argc, char** argv) {
             driveFrames = std::atoi(next), ++i;
         else if (arg == "--render-scale")
             look.renderScale = static_cast<float>(std::atof(next)), ++i;
+        else if (arg == "--antialiasing")
+            look.antialiasing = std::atoi(next), ++i;
         else if (arg == "--route")
             route = std::atoi(next), ++i;
         else if (arg == "--no-ui")
@@ -557,7 +564,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: window_bench [--mode report|all|fps|first-frame|game-first-frame|idle|game] "
                          "[--cores N] [--runs N] [--boxes N] [--frames N] "
-                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--idle-seconds S] "
+                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--antialiasing N] "
+                         "[--idle-seconds S] "
                          "[--screenshot PNG] "
                          "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;

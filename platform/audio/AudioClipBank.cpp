@@ -2,7 +2,22 @@
 
 #include "platform/audio/AudioClipLibrary.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace citybus {
+
+namespace {
+
+std::vector<std::int16_t> Quantize(const std::vector<float>& samples) {
+    std::vector<std::int16_t> out(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        out[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(samples[i], -1.0f, 1.0f) * AudioClipBank::kFullScale));
+    return out;
+}
+
+} // namespace
 
 AudioClipBank::AudioClipBank(int sampleRate) : m_sampleRate(sampleRate) {
     for (const AudioClipInfo& info : AudioClipLibrary::All()) {
@@ -11,7 +26,7 @@ AudioClipBank::AudioClipBank(int sampleRate) : m_sampleRate(sampleRate) {
         if (info.engine)
             clip.engine = std::make_unique<EngineSynth>(*info.engine, sampleRate);
         else
-            clip.samples = AudioClipLibrary::Render(info.name, sampleRate);
+            clip.samples = Quantize(AudioClipLibrary::Render(info.name, sampleRate));
         m_clips.push_back(std::move(clip));
     }
 }

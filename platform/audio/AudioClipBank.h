@@ -2,6 +2,8 @@
 
 #include "platform/audio/EngineSynth.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,10 +15,16 @@ namespace citybus {
 /// number of mixers, on any threads, can share one.
 class AudioClipBank {
 public:
+    /// Full scale of a stored sample. Sixteen bits halve what two minutes of music hold, and are
+    /// still finer than anything the mix can let through.
+    static constexpr float kFullScale = 32767.0f;
+
     struct Clip {
         std::string_view name;
-        std::vector<float> samples;          ///< mono; empty for an engine
+        std::vector<std::int16_t> samples;   ///< mono, ±kFullScale; empty for an engine
         std::unique_ptr<EngineSynth> engine; ///< set for a generated engine
+
+        float At(std::size_t i) const { return static_cast<float>(samples[i]) / kFullScale; }
     };
 
     explicit AudioClipBank(int sampleRate);

@@ -278,7 +278,8 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
     if (clip.engine) {
         clip.engine->Render(voice.engine, voice.control.pitch, voice.control.load, mono, frames);
     } else {
-        const std::vector<float>& samples = clip.samples;
+        // Mixed in the clip's own units and scaled once at the end of the run.
+        const std::vector<std::int16_t>& samples = clip.samples;
         const double length = static_cast<double>(samples.size());
         const double pitch = voice.control.pitch;
         double position = voice.position;
@@ -291,7 +292,8 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
             for (int f = 0; f < run; ++f) {
                 const auto index = static_cast<std::size_t>(position);
                 const float fraction = static_cast<float>(position - static_cast<double>(index));
-                mono[rendered + f] = samples[index] + (samples[index + 1] - samples[index]) * fraction;
+                const float a = samples[index];
+                mono[rendered + f] = a + (static_cast<float>(samples[index + 1]) - a) * fraction;
                 position += pitch;
             }
             rendered += run;
@@ -300,12 +302,14 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
             const auto index = static_cast<std::size_t>(position);
             if (index + 1 < samples.size()) {
                 const float fraction = static_cast<float>(position - static_cast<double>(index));
-                mono[rendered++] = samples[index] + (samples[index + 1] - samples[index]) * fraction;
+                const float a = samples[index];
+                mono[rendered++] = a + (static_cast<float>(samples[index + 1]) - a) * fraction;
                 position += pitch;
             } else if (position < length) {
-                const float next = voice.control.loop ? samples[0] : 0.0f;
+                const float a = samples[index];
+                const float next = voice.control.loop ? static_cast<float>(samples[0]) : 0.0f;
                 const float fraction = static_cast<float>(position - static_cast<double>(index));
-                mono[rendered++] = samples[index] + (next - samples[index]) * fraction;
+                mono[rendered++] = a + (next - a) * fraction;
                 position += pitch;
             }
             if (position >= length) {
@@ -317,6 +321,8 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
             }
         }
         voice.position = position;
+        for (int f = 0; f < rendered; ++f)
+            mono[f] /= AudioClipBank::kFullScale;
     }
 
     float targetL = 0.0f;

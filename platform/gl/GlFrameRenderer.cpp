@@ -4,7 +4,9 @@
 #include "platform/Scene.h"
 #include "platform/Texture2D.h"
 #include "platform/ads/AdPlatform.h"
+#include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlHeaders.h"
+#include "platform/gl/GlMultisampleTarget.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlTextureCache.h"
@@ -18,7 +20,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <string_view>
@@ -28,8 +29,6 @@ namespace citybus {
 
 namespace {
 
-constexpr float kSmallFontPixels = 24.0f;
-constexpr float kLargeFontPixels = 48.0f;
 /// GL_RENDERER names of drivers that draw on the CPU.
 constexpr std::array<std::string_view, 4> kSoftwareRasterisers{"llvmpipe", "softpipe", "SwiftShader",
                                                                "Software Rasterizer"};
@@ -51,17 +50,18 @@ struct GlFrameRenderer::Impl {
             if (backend) ImGui_ImplOpenGL3_Shutdown();
             ImGui::DestroyContext(context);
         }
+        fontAtlas.reset(); // shared with the context, which does not own it
     }
 
-    bool Start(const GlFrameRenderer::Settings& settings);
+    bool Start(const GlFrameRenderer::Settings& settings, std::unique_ptr<GlFontBake> bake);
     void PaintNotice(ImDrawList& list, int width, int height);
     /// The 3D view's pixel size for a window; falls back to full size when no smaller buffer can be made.
     std::pair<int, int> SceneSize(int width, int height);
     void ReplaceFontTexture();
-    GuiPainter::Fonts LoadFonts(const std::string& path);
     void AppendGuiSignature(const ImDrawData& data, const GuiOverlay& overlay);
 
     Logger* log;
+    std::unique_ptr<ImFontAtlas> fontAtlas;
     ImGuiContext* context = nullptr;
     GLuint fontTexture = 0;
     bool backend = false;
@@ -71,6 +71,8 @@ struct GlFrameRenderer::Impl {
     bool software = false; ///< a CPU rasteriser: the default scale is lower
     std::string notice;    ///< a line shown at the bottom over everything; empty: none
     GlRenderTarget target;
+    int samples = 0; ///< of the 3D view's multisampling; 0: none
+    GlMultisampleTarget multisampled;
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
     WidgetLayout widgets;
@@ -79,36 +81,22 @@ struct GlFrameRenderer::Impl {
     double clock = 0.0; ///< s of frames seen, for the inset views' redraws
 };
 
-GuiPainter::Fonts GlFrameRenderer::Impl::LoadFonts(const std::string& path) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    GuiPainter::Fonts fonts;
-    std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-        // Horizontal oversampling only where it shows: small text.
-        ImFontConfig small;
-        small.OversampleH = 2;
-        ImFontConfig large;
-        large.OversampleH = 1;
-        fonts.small = atlas.AddFontFromFileTTF(path.c_str(), kSmallFontPixels, &small);
-        fonts.large = atlas.AddFontFromFileTTF(path.c_str(), kLargeFontPixels, &large);
-    }
-    if (!fonts.small || !fonts.large) {
-        log->Warning("render: font " + path + " is missing; using Dear ImGui's built-in font");
-        atlas.Clear();
-        fonts.small = atlas.AddFontDefault();
-        fonts.large = nullptr;
-    }
-    return fonts;
-}
-
 void GlFrameRenderer::Impl::ReplaceFontTexture() {
-    // The backend uploads the glyphs as RGBA; one channel holds all they say, at a quarter of the
-    // memory. Its own texture goes, ours (white, alpha from red) takes its place, and the atlas's
-    // pixels are freed once on the GPU side.
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    // The backend would widen the whole atlas to RGBA and upload that: it builds its objects
+    // against a one-pixel stand-in instead, and ours (one channel: white, alpha from red) takes
+    // the atlas's place. The atlas's pixels are freed once on the GPU side.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    {
+        ImFontAtlas standIn;
+        standIn.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+        *standIn.TexPixelsRGBA32 = 0;
+        standIn.TexWidth = standIn.TexHeight = 1;
+        io.Fonts = &standIn;
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        io.Fonts = &atlas;
+    }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
@@ -124,13 +112,22 @@ void GlFrameRenderer::Impl::ReplaceFontTexture() {
     atlas.ClearTexData();
 }
 
-bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
-    context = ImGui::CreateContext();
+bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
+                                  std::unique_ptr<GlFontBake> bake) {
+    if (!bake) bake = std::make_unique<GlFontBake>(settings.fontPath);
+    GlFontBake::Fonts fonts = bake->Take();
+    if (fonts.fallback)
+        log->Warning("render: font " + settings.fontPath + " is missing; using Dear ImGui's built-in font");
+    fontAtlas = std::move(fonts.atlas);
+    context = ImGui::CreateContext(fontAtlas.get());
     ImGui::SetCurrentContext(context);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    painter = std::make_unique<GuiPainter>(LoadFonts(settings.fontPath));
+    // Round corners and circles within half a pixel of true (Dear ImGui's default is 0.3): the edge
+    // fringe smooths them all the same, and every segment fewer is a triangle fewer to set up.
+    ImGui::GetStyle().CircleTessellationMaxError = 0.5f;
+    painter = std::make_unique<GuiPainter>(GuiPainter::Fonts{fonts.small, fonts.large});
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log->Error("render: the Dear ImGui OpenGL backend did not start");
         return false;
@@ -151,10 +148,13 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings) {
         std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
     // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
+    const int asked = settings.antialiasing.value_or(software ? 0 : GlFrameRenderer::kGpuSamples);
+    samples = asked >= 2 ? asked : 0;
     char scaleText[32];
     std::snprintf(scaleText, sizeof scaleText, "%.2f", static_cast<double>(renderScale));
     log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
-              (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window");
+              (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window" +
+              (samples ? ", " + std::to_string(samples) + "x MSAA" : ", no anti-aliasing"));
     scene = GlSceneRenderer::Create(textures, sceneSettings, error);
     if (!scene) {
         log->Error("render: " + error);
@@ -176,9 +176,10 @@ std::pair<int, int> GlFrameRenderer::Impl::SceneSize(int width, int height) {
     return {width, height};
 }
 
-std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings) {
+std::unique_ptr<GlFrameRenderer> GlFrameRenderer::Create(Logger& log, const Settings& settings,
+                                                         std::unique_ptr<GlFontBake> fonts) {
     auto impl = std::make_unique<Impl>(log);
-    if (!impl->Start(settings)) return nullptr;
+    if (!impl->Start(settings, std::move(fonts))) return nullptr;
     return std::unique_ptr<GlFrameRenderer>(new GlFrameRenderer(std::move(impl)));
 }
 
@@ -240,7 +241,19 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     if (!force && impl.signature == impl.lastSignature && !impl.scene->InsetDue(impl.clock)) return false;
     impl.signature.Swap(impl.lastSignature);
 
-    if (sceneWidth == width && sceneHeight == height) {
+    const bool full = sceneWidth == width && sceneHeight == height;
+    std::string error;
+    if (impl.samples && !impl.multisampled.Resize(sceneWidth, sceneHeight, impl.samples, error)) {
+        impl.log->Warning("render: " + error + "; no anti-aliasing");
+        impl.samples = 0;
+    }
+    if (impl.samples) {
+        // Drawn with several samples a pixel, then averaged into the window or the stretched view.
+        impl.multisampled.Bind();
+        impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight, impl.clock);
+        impl.multisampled.ResolveInto(full ? 0 : impl.target.Framebuffer());
+        if (!full) impl.target.BlitToWindow(width, height);
+    } else if (full) {
         impl.scene->Draw(impl.drawList, width, height, impl.clock);
     } else {
         impl.target.Bind();
@@ -248,6 +261,8 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
         impl.target.BlitToWindow(width, height);
     }
     glViewport(0, 0, width, height);
+    // A software rasteriser's threads start on the 3D view now, while this one sets up the 2D layer.
+    glFlush();
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();
     return true;
@@ -274,6 +289,8 @@ void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }
+
+int GlFrameRenderer::Antialiasing() const { return m_impl->samples; }
 
 RgbaImage GlFrameRenderer::ReadPixels(int width, int height) const {
     RgbaImage image;

@@ -9,6 +9,7 @@
 namespace citybus {
 
 class Application;
+class GlFontBake;
 class Logger;
 class PointerRouter;
 
@@ -25,12 +26,19 @@ public:
         /// Unset: 1, drawn straight into the window, except on a software rasteriser, where
         /// shading every pixel on the CPU still holds the frame rate well under 60 at full size.
         std::optional<float> renderScale;
+        /// Samples a pixel of the 3D view's multisampling (below 2: none). Unset: 4 on a GPU, none
+        /// on a software rasteriser, which pays for every sample on the CPU and has no time for an
+        /// edge-smoothing pass either.
+        std::optional<int> antialiasing;
     };
 
     static constexpr float kSoftwareRenderScale = 0.5f;
+    static constexpr int kGpuSamples = 4;
 
     /// Needs a current GL 3.3 core context; null (and logged) when the renderer cannot start.
-    static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings);
+    /// `fonts`, started before the window opened, is the 2D layer's font (null: baked here).
+    static std::unique_ptr<GlFrameRenderer> Create(Logger& log, const Settings& settings,
+                                                   std::unique_ptr<GlFontBake> fonts = nullptr);
     ~GlFrameRenderer();
     GlFrameRenderer(const GlFrameRenderer&) = delete;
     GlFrameRenderer& operator=(const GlFrameRenderer&) = delete;
@@ -44,6 +52,8 @@ public:
     /// Changes the 3D view's scale from the next frame (unset: the default for this GPU).
     void SetRenderScale(std::optional<float> scale);
     float RenderScale() const;
+    /// Samples a pixel of the 3D view's multisampling; 0 when there is none.
+    int Antialiasing() const;
     /// The back buffer as drawn, rows top down.
     RgbaImage ReadPixels(int width, int height) const;
 

@@ -27,12 +27,13 @@ GlMesh::GlMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
                           Offset(offsetof(ModelVertex, position)));
+    // Packed as the mesh keeps them: the shader reads them back as 0..1 (colour) and -1..1 (normal).
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
-                          Offset(offsetof(ModelVertex, normal)));
+    glVertexAttribPointer(kNormal, 3, GL_SHORT, GL_TRUE, sizeof(ModelVertex),
+                          Offset(offsetof(ModelVertex, packedNormal)));
     glEnableVertexAttribArray(kVertexColor);
-    glVertexAttribPointer(kVertexColor, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
-                          Offset(offsetof(ModelVertex, color)));
+    glVertexAttribPointer(kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex),
+                          Offset(offsetof(ModelVertex, packedColor)));
     End(mesh.indices, mesh.vertices.size(), true);
 }
 

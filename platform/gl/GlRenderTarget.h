@@ -27,6 +27,7 @@ public:
     void BlitToWindow(int windowWidth, int windowHeight) const;
     /// Copies the picture into the pixels `viewport` (x, y, width, height) of `framebuffer`.
     void DrawInto(GLuint framebuffer, int x, int y, int width, int height) const;
+    GLuint Framebuffer() const { return m_framebuffer; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 

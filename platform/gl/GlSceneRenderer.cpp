@@ -21,6 +21,25 @@ std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type
 bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
+/// The triangles of the unit ball above the horizon (`upper`) or below it; the ball has a ring on
+/// the horizon, so the halves meet there exactly.
+PrimitiveMesh SkyHalf(bool upper) {
+    PrimitiveMesh ball = PrimitiveMesh::Build(PrimitiveType::Sphere);
+    PrimitiveMesh half;
+    half.vertices = ball.vertices;
+    constexpr float kOnHorizon = 1e-4f;
+    for (std::size_t i = 0; i + 2 < ball.indices.size(); i += 3) {
+        const bool above =
+            std::all_of(ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                        ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                        [&](std::uint16_t v) { return ball.vertices[v].position.y > -kOnHorizon; });
+        if (above == upper)
+            half.indices.insert(half.indices.end(), ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+    return half;
+}
+
 } // namespace
 
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& textures, Settings settings,
@@ -36,7 +55,6 @@ bool GlSceneRenderer::Build(std::string& error) {
     if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
     if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
     if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
-    if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
@@ -46,8 +64,12 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
     }
-    if (m_settings.shadows && !m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
-    m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
+    if (m_settings.shadows) {
+        if (!m_shadowDepth.Build(shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
+        if (!m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
+        m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
+    }
     m_skyViewProjection = m_sky.Uniform("uViewProjection");
     m_skyEye = m_sky.Uniform("uEye");
     m_skyTexture = m_sky.Uniform("uSky");
@@ -56,7 +78,8 @@ bool GlSceneRenderer::Build(std::string& error) {
     m_skyFogColor = m_sky.Uniform("uFogColor");
     for (PrimitiveType type : kTypes)
         m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
-    m_dome = std::make_unique<GlMesh>(PrimitiveMesh::Build(PrimitiveType::Sphere), false);
+    m_skyAbove = std::make_unique<GlMesh>(SkyHalf(true), false);
+    m_skyBelow = std::make_unique<GlMesh>(SkyHalf(false), false);
     glGenBuffers(1, &m_instanceBuffer);
     return true;
 }
@@ -116,8 +139,15 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
+    // A camera filling the window paints every pixel of it (its sky or clear colour under the
+    // meshes), so the window-filling cameras drawn before the last one would never be seen: the
+    // menu's own view lies under the showroom's. They are not drawn at all.
+    std::size_t lastFilling = 0;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
+        if (list.Cameras()[i].viewport == window) lastFilling = i;
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const SceneView& view = list.Cameras()[i];
+        if (view.viewport == window && i < lastFilling) drawNow[i] = false;
         if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
@@ -139,6 +169,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const glm::ivec4 vp = list.Cameras()[i].viewport;
         if (vp == window || m_settings.insetSeconds <= 0.0) {
+            if (vp == window && !drawNow[i]) continue;
             DrawCamera(list, i, shadowMatrix, vp, vp == window);
             continue;
         }
@@ -189,11 +220,15 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, vp.y, vp.z, vp.w);
     }
-    // The sky, drawn after the opaque meshes, covers whatever they leave.
+    // The sky, drawn after the opaque meshes, covers whatever they leave. In fog everything below
+    // the horizon that the ground leaves is fog colour: the clear paints it, and only the half of
+    // the sky above is drawn, a pass over half the pixels fewer.
     const bool sky = !list.skyTexture.empty();
+    const bool clearBelow = sky && list.fog;
+    const glm::vec4 clear = clearBelow ? glm::vec4(glm::vec3(list.fogColor), 1.0f) : view.background;
     glDepthMask(GL_TRUE);
-    glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-    glClear(sky ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(sky && !clearBelow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap.Texture());
@@ -271,7 +306,8 @@ void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) 
     glUniform1i(m_skyFog, list.fog ? 1 : 0);
     glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
     glBindTexture(GL_TEXTURE_2D, sky.id);
-    m_dome->Draw();
+    m_skyAbove->Draw();
+    if (!list.fog) m_skyBelow->Draw();
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 }

@@ -82,7 +82,8 @@ private:
     GlProgram m_blob; ///< blob shadows, where there is no shadow map
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
-    std::unique_ptr<GlMesh> m_dome;
+    std::unique_ptr<GlMesh> m_skyAbove; ///< the sky ball's half above the horizon
+    std::unique_ptr<GlMesh> m_skyBelow;
     GlModelCache m_models;
     std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
     GLuint m_instanceBuffer = 0;

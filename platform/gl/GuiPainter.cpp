@@ -84,14 +84,16 @@ void GuiPainter::PaintImage(ImDrawList& list, const Widget& widget, const Pointe
     const bool clipped = fill < 1.0f;
     if (clipped) list.PushClipRect(min, ImVec2(min.x + r.z * fill, max.y), true);
     if (color.a > 0.0f) {
+        // Circles take as many segments as their size needs (the style's tessellation error):
+        // a minimap's dot is a dozen, not the 48 a big button has.
         if (look.circle)
-            list.AddCircleFilled(centre, side * 0.5f, Color(color), 48);
+            list.AddCircleFilled(centre, side * 0.5f, Color(color));
         else
             list.AddRectFilled(min, max, Color(color), radius);
         if (look.outline) {
             const glm::vec4 edge(glm::mix(glm::vec3(color), glm::vec3(1.0f), 0.4f), color.a * 0.5f);
             if (look.circle)
-                list.AddCircle(centre, side * 0.5f - 0.75f * uniform, Color(edge), 48, 1.5f * uniform);
+                list.AddCircle(centre, side * 0.5f - 0.75f * uniform, Color(edge), 0, 1.5f * uniform);
             else
                 list.AddRect(min, max, Color(edge), radius, 0, 1.5f * uniform);
         }
@@ -223,7 +225,7 @@ void GuiPainter::PaintFullScreenAd(ImDrawList& list, const AdOverlay& ad, float 
 
     const glm::vec4 close = AdLayout::CloseButton(ad);
     const ImVec2 centre(close.x + close.z * 0.5f, close.y + close.w * 0.5f);
-    list.AddCircleFilled(centre, close.z * 0.5f, IM_COL32(240, 240, 245, 235), 32);
+    list.AddCircleFilled(centre, close.z * 0.5f, IM_COL32(240, 240, 245, 235));
     SpriteIconPainter::Draw(list, SpriteIcon::Close, centre, close.z, kAdInk);
 }
 

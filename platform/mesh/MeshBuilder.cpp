@@ -42,19 +42,19 @@ void MeshBuilder::PopTransform() {
 }
 
 std::uint32_t MeshBuilder::AddVertex(const glm::vec3& position, const glm::vec3& normal) {
-    ModelVertex vertex;
+    Vertex vertex;
     vertex.position = glm::vec3(m_transform * glm::vec4(position, 1.0f));
     const glm::vec3 n = m_normalMatrix * normal;
     const float length = glm::length(n);
     vertex.normal = length > 0.0f ? n / length : glm::vec3(0, 1, 0);
     vertex.color = m_color;
-    m_mesh.vertices.push_back(vertex);
-    return static_cast<std::uint32_t>(m_mesh.vertices.size() - 1);
+    m_vertices.push_back(vertex);
+    return static_cast<std::uint32_t>(m_vertices.size() - 1);
 }
 
 void MeshBuilder::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     if (m_mirrored) std::swap(b, c);
-    m_mesh.indices.insert(m_mesh.indices.end(), {a, b, c});
+    m_indices.insert(m_indices.end(), {a, b, c});
 }
 
 void MeshBuilder::AddFlatTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
@@ -73,11 +73,11 @@ void MeshBuilder::AddFlatQuad(const glm::vec3& a, const glm::vec3& b, const glm:
 }
 
 void MeshBuilder::Append(const Mesh& mesh, const glm::vec4& tint) {
-    const std::uint32_t base = static_cast<std::uint32_t>(m_mesh.vertices.size());
+    const std::uint32_t base = static_cast<std::uint32_t>(m_vertices.size());
     const glm::vec4 saved = m_color;
     for (const ModelVertex& v : mesh.vertices) {
-        m_color = v.color * tint;
-        AddVertex(v.position, v.normal);
+        m_color = v.Color() * tint;
+        AddVertex(v.position, v.Normal());
     }
     m_color = saved;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
@@ -88,22 +88,22 @@ void MeshBuilder::Append(const Mesh& mesh, const glm::vec4& tint) {
 void MeshBuilder::GradeColors(std::size_t firstVertex, const glm::vec3& low, const glm::vec3& high,
                               float fromY, float toY) {
     const float span = std::max(1e-4f, toY - fromY);
-    for (std::size_t i = firstVertex; i < m_mesh.vertices.size(); ++i) {
-        ModelVertex& v = m_mesh.vertices[i];
+    for (std::size_t i = firstVertex; i < m_vertices.size(); ++i) {
+        Vertex& v = m_vertices[i];
         const float t = std::clamp((v.position.y - fromY) / span, 0.0f, 1.0f);
         v.color = glm::vec4(glm::mix(low, high, t), v.color.a);
     }
 }
 
 void MeshBuilder::EndPart() {
-    if (m_partStart == m_mesh.vertices.size()) return;
+    if (m_partStart == m_vertices.size()) return;
     Part part;
     part.firstVertex = m_partStart;
-    part.endVertex = m_mesh.vertices.size();
-    part.min = part.max = m_mesh.vertices[m_partStart].position;
+    part.endVertex = m_vertices.size();
+    part.min = part.max = m_vertices[m_partStart].position;
     for (std::size_t i = m_partStart; i < part.endVertex; ++i) {
-        part.min = glm::min(part.min, m_mesh.vertices[i].position);
-        part.max = glm::max(part.max, m_mesh.vertices[i].position);
+        part.min = glm::min(part.min, m_vertices[i].position);
+        part.max = glm::max(part.max, m_vertices[i].position);
     }
     m_parts.push_back(part);
     m_partStart = part.endVertex;
@@ -121,7 +121,7 @@ void MeshBuilder::BakeOcclusion(const OcclusionSettings& settings) {
                 if (q != p && Overlap(part.min - reach, part.max + reach, m_parts[q].min, m_parts[q].max))
                     near.push_back(q);
         for (std::size_t i = part.firstVertex; i < part.endVertex; ++i) {
-            ModelVertex& v = m_mesh.vertices[i];
+            Vertex& v = m_vertices[i];
             const float height = std::max(0.0f, v.position.y - settings.groundHeight);
             float light = 1.0f - settings.groundStrength * std::exp(-3.0f * height / settings.groundFade);
             light *= 1.0f - settings.undersideStrength * std::max(0.0f, -v.normal.y);
@@ -143,9 +143,16 @@ void MeshBuilder::BakeOcclusion(const OcclusionSettings& settings) {
 
 Mesh MeshBuilder::Take(std::string name) {
     EndPart();
-    Mesh out = std::move(m_mesh);
+    Mesh out;
     out.name = std::move(name);
-    m_mesh = Mesh{};
+    out.vertices.reserve(m_vertices.size());
+    for (const Vertex& v : m_vertices)
+        out.vertices.emplace_back(v.position, v.normal, v.color);
+    // A finished mesh is kept for the scene's life: the room its vectors grew into goes.
+    out.indices = std::move(m_indices);
+    out.indices.shrink_to_fit();
+    m_vertices = {}; // a builder kept for later meshes starts small again
+    m_indices = {};
     m_parts.clear();
     m_partStart = 0;
     return out;

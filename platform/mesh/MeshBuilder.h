@@ -57,19 +57,26 @@ public:
     /// Darkens vertex colours where the model meets the ground and where parts meet each other.
     void BakeOcclusion(const OcclusionSettings& settings = {});
 
-    std::size_t TriangleCount() const { return m_mesh.indices.size() / 3; }
-    std::size_t VertexCount() const { return m_mesh.vertices.size(); }
+    std::size_t TriangleCount() const { return m_indices.size() / 3; }
+    std::size_t VertexCount() const { return m_vertices.size(); }
     /// The mesh so far under `name`; the builder is left empty.
     Mesh Take(std::string name);
 
 private:
+    /// A vertex while the mesh is being made: full precision until `Take` packs it.
+    struct Vertex {
+        glm::vec3 position{0.0f};
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        glm::vec4 color{1.0f};
+    };
     struct Part {
         std::size_t firstVertex = 0, endVertex = 0;
         glm::vec3 min{0.0f}, max{0.0f};
     };
     void SetTransform(const glm::mat4& transform);
 
-    Mesh m_mesh;
+    std::vector<Vertex> m_vertices;
+    std::vector<std::uint32_t> m_indices;
     std::vector<Part> m_parts;
     std::size_t m_partStart = 0;
     glm::vec4 m_color{1.0f};

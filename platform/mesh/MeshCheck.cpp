@@ -69,7 +69,7 @@ MeshReport CheckMesh(const Mesh& mesh, float weld) {
         corner[i] = found;
     }
     for (const ModelVertex& vertex : v) {
-        const glm::vec4& c = vertex.color;
+        const glm::vec4 c = vertex.Color();
         bool ok = c.a > 0.0f;
         for (int k = 0; k < 4; ++k)
             ok = ok && std::isfinite(c[k]) && c[k] >= 0.0f && c[k] <= 1.0f;
@@ -97,7 +97,7 @@ MeshReport CheckMesh(const Mesh& mesh, float weld) {
         }
         const glm::vec3 face = cross / twiceArea;
         for (std::uint32_t index : i) {
-            const glm::vec3& n = v[index].normal;
+            const glm::vec3 n = v[index].Normal();
             if (std::abs(glm::length(n) - 1.0f) > 1e-3f || glm::dot(n, face) <= 0.0f) ++report.badNormals;
         }
         report.signedVolume += glm::dot(a, glm::cross(b, c)) / 6.0f;

@@ -3,6 +3,8 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,12 +15,44 @@
 namespace citybus {
 
 /// One corner of a triangle as the renderer reads it: lit per vertex, coloured per vertex (the
-/// colour carries the baked occlusion), no texture.
+/// colour carries the baked occlusion), no texture. Kept packed, 24 bytes instead of 40, since a
+/// city holds hundreds of thousands of them on both sides of the driver: the unit normal in 16-bit
+/// fixed point, the colour in 8 bits a channel (as much as the screen shows of it).
 struct ModelVertex {
-    glm::vec3 position{0.0f}; ///< m, in the model's own space
-    glm::vec3 normal{0.0f, 1.0f, 0.0f};
-    glm::vec4 color{1.0f}; ///< linear RGBA 0..1
+    ModelVertex() = default;
+    ModelVertex(const glm::vec3& at, const glm::vec3& normal, const glm::vec4& color) : position(at) {
+        SetNormal(normal);
+        SetColor(color);
+    }
+
+    glm::vec3 Normal() const {
+        return glm::vec3(Unpack(packedNormal[0]), Unpack(packedNormal[1]), Unpack(packedNormal[2]));
+    }
+    /// Linear RGBA 0..1.
+    glm::vec4 Color() const {
+        return glm::vec4(packedColor[0], packedColor[1], packedColor[2], packedColor[3]) / 255.0f;
+    }
+    void SetNormal(const glm::vec3& normal) {
+        for (int i = 0; i < 3; ++i)
+            packedNormal[i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(normal[i], -1.0f, 1.0f) * 32767.0f));
+    }
+    /// Each channel clamped to 0..1; a channel that is not a number is stored as 0.
+    void SetColor(const glm::vec4& color) {
+        for (int i = 0; i < 4; ++i)
+            packedColor[i] = static_cast<std::uint8_t>(
+                std::isfinite(color[i]) ? std::lround(std::clamp(color[i], 0.0f, 1.0f) * 255.0f) : 0);
+    }
+
+    glm::vec3 position{0.0f};                           ///< m, in the model's own space
+    std::int16_t packedNormal[4] = {0, 32767, 0, 0};    ///< x, y, z × 32767 (the fourth pads)
+    std::uint8_t packedColor[4] = {255, 255, 255, 255}; ///< RGBA × 255
+
+private:
+    static float Unpack(std::int16_t value) { return std::max(static_cast<float>(value) / 32767.0f, -1.0f); }
 };
+
+static_assert(sizeof(ModelVertex) == 24, "the renderer uploads the packed vertex as it is");
 
 /// A triangle list built in code. Meshes are built once per scene and shared by every renderer
 /// that draws them, so they are immutable once handed to a `Model`.

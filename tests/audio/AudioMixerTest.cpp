@@ -52,8 +52,11 @@ TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
     for (const AudioClipInfo& clip : AudioClipLibrary::All()) {
         SCOPED_TRACE(std::string(clip.name));
         if (clip.engine) continue; // made live by the mixer, below
-        const std::vector<float>& samples =
-            Bank()->Clips()[static_cast<std::size_t>(Bank()->Find(clip.name))].samples;
+        const AudioClipBank::Clip& stored =
+            Bank()->Clips()[static_cast<std::size_t>(Bank()->Find(clip.name))];
+        std::vector<float> samples(stored.samples.size());
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = stored.At(i);
         EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * kRate)));
         EXPECT_GT(Peak(samples), 0.1f);
         EXPECT_LE(Peak(samples), 1.0f);

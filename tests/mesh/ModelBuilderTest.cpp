@@ -222,8 +222,8 @@ TEST(ModelBuilders, NeighbouringBuildingsDiffer) {
         const Mesh mesh = body.Take("b");
         std::size_t colours = 0;
         for (const ModelVertex& v : mesh.vertices)
-            colours = colours * 31u + static_cast<std::size_t>(v.color.r * 255.0f) * 7u +
-                      static_cast<std::size_t>(v.color.g * 255.0f);
+            colours = colours * 31u + static_cast<std::size_t>(v.Color().r * 255.0f) * 7u +
+                      static_cast<std::size_t>(v.Color().g * 255.0f);
         shapes.insert(colours ^ mesh.vertices.size());
     }
     EXPECT_GE(shapes.size(), 5u) << "seeds pick colours and details";

@@ -118,8 +118,8 @@ TEST(ShapeBuilders, TheCheckFindsHolesFlippedFacesAndSlivers) {
     EXPECT_EQ(CheckMesh(sliver).degenerate, 1u);
 
     Mesh unlit = box;
-    unlit.vertices[0].normal = glm::vec3(0.0f, 0.0f, 0.0f);
-    unlit.vertices[1].color.a = 0.0f;
+    unlit.vertices[0].SetNormal(glm::vec3(0.0f, 0.0f, 0.0f));
+    unlit.vertices[1].SetColor(glm::vec4(glm::vec3(unlit.vertices[1].Color()), 0.0f));
     const MeshReport dark = CheckMesh(unlit);
     EXPECT_GT(dark.badNormals, 0u);
     EXPECT_EQ(dark.badColors, 1u);
@@ -135,12 +135,12 @@ TEST(ShapeBuilders, OcclusionDarkensTheGroundAndTheContactButNotTheTop) {
     float groundLight = 1.0f, topLight = 0.0f, restingBottom = 1.0f;
     for (std::size_t i = 0; i < 24; ++i) {
         const ModelVertex& v = mesh.vertices[i];
-        if (v.position.y < 0.01f && v.normal.y > -0.5f) groundLight = std::min(groundLight, v.color.r);
+        if (v.position.y < 0.01f && v.Normal().y > -0.5f) groundLight = std::min(groundLight, v.Color().r);
     }
     for (std::size_t i = 24; i < mesh.vertices.size(); ++i) {
         const ModelVertex& v = mesh.vertices[i];
-        if (v.normal.y > 0.5f) topLight = std::max(topLight, v.color.r);
-        if (v.normal.y < -0.5f) restingBottom = std::min(restingBottom, v.color.r);
+        if (v.Normal().y > 0.5f) topLight = std::max(topLight, v.Color().r);
+        if (v.Normal().y < -0.5f) restingBottom = std::min(restingBottom, v.Color().r);
     }
     EXPECT_LT(groundLight, 0.7f);
     EXPECT_GT(topLight, 0.9f);

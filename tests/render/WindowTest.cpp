@@ -9,6 +9,7 @@
 #include "tests/support/TestApp.h"
 #include "tests/support/WindowOpen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -166,6 +167,54 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
     }
 }
 
+// Multisampling (what a GPU gets by default) is forced here on the software rasteriser: the same
+// picture, its edges smoothed, so fewer neighbouring pixels differ by a hard step.
+TEST_F(WindowTest, MultisamplingSmoothsTheViewsEdgesAndKeepsThePicture) {
+    EXPECT_EQ(loop->Antialiasing(), 0) << "a software rasteriser draws without multisampling by default";
+    auto captureWith = [&](int samples) {
+        loop.reset();
+        WindowOptions options;
+        options.renderScale = 1.0f;
+        options.antialiasing = samples;
+        loop = std::make_unique<WindowedLoop>(app, options);
+        const auto opened = OpenWindow(*loop, app);
+        if (!opened) {
+            ADD_FAILURE() << opened.message();
+            return RgbaImage{};
+        }
+        EXPECT_EQ(loop->Antialiasing(), samples);
+        Frames(2);
+        return Capture();
+    };
+    const RgbaImage plain = captureWith(0);
+    const RgbaImage smooth = captureWith(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(smooth.width, plain.width);
+    ASSERT_EQ(smooth.height, plain.height);
+    EXPECT_TRUE(PngWriter::Write(ArtifactPath("render_fixture_msaa.png"), smooth));
+    // Only edge pixels change, each to a blend of what lies either side of its edge: its value
+    // falls within the range of its neighbours' in the picture drawn without.
+    const auto light = [](const RgbaImage& image, int x, int y) {
+        const auto [r, g, b] = PixelAt(image, x, y);
+        return r + g + b;
+    };
+    int changed = 0, blended = 0;
+    for (int y = 1; y + 1 < plain.height; ++y)
+        for (int x = 1; x + 1 < plain.width; ++x) {
+            const int before = light(plain, x, y), after = light(smooth, x, y);
+            if (std::abs(before - after) <= 24) continue;
+            ++changed;
+            const int around[] = {light(plain, x - 1, y), light(plain, x + 1, y), light(plain, x, y - 1),
+                                  light(plain, x, y + 1)};
+            const auto [low, high] = std::minmax_element(std::begin(around), std::end(around));
+            blended += after >= *low - 12 && after <= *high + 12 ? 1 : 0;
+        }
+    const int pixels = plain.width * plain.height;
+    EXPECT_GT(changed, pixels / 500) << "edges were not smoothed";
+    EXPECT_LT(changed, pixels / 20) << "more than the edges changed";
+    EXPECT_GT(blended * 10, changed * 9) << blended << " of " << changed << " changed pixels are blends";
+}
+
 // A model is lit per vertex in its own colours, tinted by its material, and casts no fewer pixels
 // than the primitive box it stands in for.
 TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
@@ -192,6 +241,64 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
     Frames(1);
     const auto [r, g, b] = PixelAt(Capture(), 640, 390);
     EXPECT_LT(std::abs(r - b), 30) << r << "," << g << "," << b;
+}
+
+// Every program the renderer can ask for builds and draws, whichever way it starts: with or without
+// a shadow map (its depth pass is only built where it runs), the 3D view straight into the window
+// or at half size. Textured, plain and vertex-coloured meshes, the sky and the inset are in view.
+TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
+    auto model = std::make_shared<Model>();
+    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->boundingRadius = 0.87f;
+    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f),
+             MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}));
+    struct SetUp {
+        bool shadows;
+        float scale;
+    };
+    for (const SetUp setUp : {SetUp{false, 1.0f}, SetUp{false, 0.5f}, SetUp{true, 1.0f}, SetUp{true, 0.5f}}) {
+        SCOPED_TRACE(std::string(setUp.shadows ? "shadow map" : "blob shadows") + ", scale " +
+                     std::to_string(setUp.scale));
+        loop.reset();
+        WindowOptions options;
+        options.shadows = setUp.shadows;
+        options.renderScale = setUp.scale;
+        loop = std::make_unique<WindowedLoop>(app, options);
+        ASSERT_TRUE(OpenWindow(*loop, app));
+        Frames(2);
+        const RgbaImage image = Capture();
+        ASSERT_EQ(image.width, 1280);
+        const auto [skyR, skyG, skyB] = PixelAt(image, 640, 8);
+        EXPECT_GT(skyB, skyR + 30) << "sky " << skyR << "," << skyG << "," << skyB;
+        const auto [grassR, grassG, grassB] = PixelAt(image, 20, 700);
+        EXPECT_TRUE(grassG > grassR && grassG > grassB)
+            << "grass " << grassR << "," << grassG << "," << grassB;
+        int violet = 0; // the model's sides, magenta times its tint
+        for (int y = 360; y < 420; ++y)
+            for (int x = 610; x < 670; ++x) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                violet += b > g + 60 && r > g + 10 && b > r + 40 ? 1 : 0;
+            }
+        EXPECT_GT(violet, 60 * 60 / 2);
+        // Shade on the street: grey pixels well below the sunlit street's brightness.
+        const auto [streetR, streetG, streetB] = PixelAt(image, 640, 700);
+        const int sunlit = streetR + streetG + streetB;
+        int shaded = 0;
+        for (int y = 400; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) {
+                const auto [r, g, b] = PixelAt(image, x, y);
+                shaded +=
+                    std::abs(r - g) < 12 && std::abs(g - b) < 12 && (r + g + b) * 10 < sunlit * 7 ? 1 : 0;
+            }
+        // The boxes' shadows fall on it from a shadow map; without one only bodies get blobs (none
+        // here). A depth pass that drew nothing, or garbage, would leave no shade or far too much.
+        if (setUp.shadows) {
+            EXPECT_GT(shaded, 50);
+            EXPECT_LT(shaded, 2000);
+        } else {
+            EXPECT_LT(shaded, 50);
+        }
+    }
 }
 
 // Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the

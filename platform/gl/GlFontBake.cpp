@@ -1,0 +1,71 @@
+#include "platform/gl/GlFontBake.h"
+
+#include <fstream>
+#include <imgui.h>
+#include <iterator>
+#include <vector>
+
+namespace citybus {
+
+namespace {
+
+/// The whole file in memory Dear ImGui may free; empty when it cannot be read.
+std::vector<char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+GlFontBake::Fonts::Fonts() = default;
+GlFontBake::Fonts::~Fonts() = default;
+GlFontBake::Fonts::Fonts(Fonts&&) noexcept = default;
+GlFontBake::Fonts& GlFontBake::Fonts::operator=(Fonts&&) noexcept = default;
+
+GlFontBake::GlFontBake(std::string path) : m_path(std::move(path)) {
+    m_worker = std::thread([this] { Bake(); });
+}
+
+GlFontBake::~GlFontBake() {
+    if (m_worker.joinable()) m_worker.join();
+}
+
+void GlFontBake::Bake() {
+    auto atlas = std::make_unique<ImFontAtlas>();
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    const std::vector<char> file = m_path.empty() ? std::vector<char>() : ReadFile(m_path);
+    if (!file.empty()) {
+        // The file is read once for both sizes; the atlas keeps no copy of it after the build.
+        ImFontConfig small;
+        small.FontDataOwnedByAtlas = false;
+        small.OversampleH = 2; // horizontal oversampling only where it shows: small text
+        ImFontConfig large = small;
+        large.OversampleH = 1;
+        void* data = const_cast<char*>(file.data());
+        const int size = static_cast<int>(file.size());
+        m_fonts.small = atlas->AddFontFromMemoryTTF(data, size, kSmallPixels, &small);
+        m_fonts.large = atlas->AddFontFromMemoryTTF(data, size, kLargePixels, &large);
+    }
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    if (m_fonts.small && m_fonts.large) atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (!pixels) {
+        atlas->Clear();
+        m_fonts = Fonts{};
+        m_fonts.fallback = true;
+        m_fonts.small = atlas->AddFontDefault();
+        atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
+    }
+    atlas->ClearInputData();
+    m_fonts.width = width;
+    m_fonts.height = height;
+    m_fonts.atlas = std::move(atlas);
+}
+
+GlFontBake::Fonts GlFontBake::Take() {
+    if (m_worker.joinable()) m_worker.join();
+    return std::move(m_fonts);
+}
+
+} // namespace citybus
