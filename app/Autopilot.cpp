@@ -177,6 +177,9 @@ void Autopilot::Drive(GameObject& bus) {
     const glm::vec3 forward = bus.GetTransform().Forward();
     const glm::vec3 right = bus.GetTransform().Right();
     for (GameObject* car : m_app->GetScene().FindGameObjectsWithTag("Traffic")) {
+        // An oncoming car keeps to its own lane; one the bus swings towards while turning across
+        // its lane waits for the bus, so waiting for it in turn would hold both for good.
+        if (glm::dot(car->GetTransform().Forward(), forward) < -0.5f) continue;
         const glm::vec3 offset = car->GetTransform().GetPosition() - position;
         const float ahead = glm::dot(offset, forward);
         const float side = glm::dot(offset, right);

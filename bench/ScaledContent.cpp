@@ -54,7 +54,29 @@ nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
                     std::min(kMaxVehiclesPerLoop, loop["vehicles"].get<int>() * scale.trafficMul * span);
                 traffic.push_back(std::move(loop));
             }
+    // More cars than the loader takes are thinned evenly over the loops.
+    int vehicles = 0;
+    for (const nlohmann::json& loop : traffic)
+        vehicles += loop["vehicles"].get<int>();
+    if (vehicles > ContentLimits::kVehicles)
+        for (nlohmann::json& loop : traffic)
+            loop["vehicles"] = loop["vehicles"].get<int>() * ContentLimits::kVehicles / vehicles;
     world["traffic"] = std::move(traffic);
+    // Every tile gets the shipped districts; the blocks between tiles take the default.
+    nlohmann::json& scenery = world["scenery"];
+    if (scenery.contains("districts")) {
+        nlohmann::json districts = nlohmann::json::array();
+        for (int tx = 0; tx < scale.mapTiles; ++tx)
+            for (int ty = 0; ty < scale.mapTiles; ++ty)
+                for (nlohmann::json district : scenery["districts"]) {
+                    for (nlohmann::json& block : district["blocks"]) {
+                        block[0] = block[0].get<int>() + tx * columns;
+                        block[1] = block[1].get<int>() + ty * rows;
+                    }
+                    districts.push_back(std::move(district));
+                }
+        scenery["districts"] = std::move(districts);
+    }
     return world;
 }
 

@@ -12,9 +12,11 @@ struct ContentScale {
 };
 
 /// Writes a copy of the content folder `from` into `to` with the street grid tiled `mapTiles` times
-/// along each side, every tile carrying the shipped traffic loops, and the loops' vehicles multiplied.
+/// along each side, every tile carrying the shipped traffic loops and districts, and the loops' vehicles
+/// multiplied.
 /// Where a copy per tile would pass the loader's count of loops, each copy stretches east over as
-/// many tiles as it takes and carries their cars.
+/// many tiles as it takes and carries their cars; past the loader's count of vehicles, every loop
+/// carries fewer in proportion.
 /// The start areas and routes stay on the first tile, so the same routes drive the same streets.
 /// Returns an empty string, or what went wrong.
 std::string WriteScaledContent(const std::string& from, const std::string& to, const ContentScale& scale);

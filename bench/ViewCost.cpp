@@ -30,7 +30,9 @@ ViewCost Measure(Scene& scene) {
     if (!main) return {};
     VisibleInstances visible;
     std::vector<MeshInstance> staging;
-    visible.Gather(list, main->projection * main->view, false, staging, main->position);
+    // As the 3D pass culls: past the end of the fog nothing is drawn.
+    visible.Gather(list, main->projection * main->view, false, staging, main->position,
+                   list.fog ? list.fogEnd : 0.0f);
     static std::map<PrimitiveType, std::size_t> primitive;
     ViewCost cost;
     for (std::size_t i = 0; i < list.Batches().size(); ++i) {
@@ -62,6 +64,7 @@ ViewCost Measure(Scene& scene) {
 
 int main(int argc, char** argv) {
     int country = argc > 1 ? std::atoi(argv[1]) : 1;
+    int route = argc > 2 ? std::atoi(argv[2]) : 1;
     std::string error;
     const auto content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
     if (!content) {
@@ -71,7 +74,7 @@ int main(int argc, char** argv) {
     Application app(ApplicationOptions{1, false, false});
     RegisterGameScenes(app.GetSceneManager(), *content);
     app.LoadScene("MainMenu");
-    Autopilot pilot(app, *content, Autopilot::Plan{0, country, 1, 1});
+    Autopilot pilot(app, *content, Autopilot::Plan{0, country, route, 1});
     std::vector<ViewCost> costs;
     constexpr float kFrame = 1.0f / 60.0f;
     for (int i = 0; i < 60 * 900 && !pilot.Finished(); ++i) {

@@ -83,6 +83,17 @@ struct TrafficLoopContent {
     float speed = 0; ///< m/s
 };
 
+/// What a district builds on its blocks.
+enum class DistrictKind { Downtown, Shops, Houses, Industry, Park };
+
+/// A rectangle of blocks built alike; block (c, r) lies between nodes (c, r) and (c + 1, r + 1).
+struct DistrictContent {
+    std::string name;
+    DistrictKind kind = DistrictKind::Shops;
+    glm::ivec2 first{0}, last{0}; ///< corner blocks, both included
+    int buildingsPerBlock = 0, treesPerBlock = 0;
+};
+
 struct WorldContent {
     int columns = 0, rows = 0;
     float spacing = 0;   ///< m between streets
@@ -91,6 +102,9 @@ struct WorldContent {
     std::vector<StartAreaContent> startAreas;
     std::vector<TrafficLoopContent> traffic;
     int scenerySeed = 1, buildingsPerBlock = 0, treesPerBlock = 0;
+    /// Later districts win where they overlap; a block in none takes its kind from how far it lies
+    /// from the middle of the map, with the scenery-wide counts.
+    std::vector<DistrictContent> districts;
 
     glm::vec3 NodePosition(const glm::ivec2& node) const {
         return {origin.x + spacing * static_cast<float>(node.x), 0.0f,
@@ -120,6 +134,7 @@ struct ContentLimits {
     static constexpr std::size_t kRoutesPerArea = 8;
     static constexpr std::size_t kTrafficLoops = 32;
     static constexpr std::size_t kLoopNodes = 64;
+    static constexpr std::size_t kDistricts = 256;
     static constexpr int kVehicles = 200;     ///< over all traffic loops
     static constexpr int kBuildings = 20000;  ///< over the whole grid
     static constexpr int kTrees = 40000;      ///< over the whole grid

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <exception>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace citybus {
 
@@ -121,6 +123,84 @@ std::vector<glm::ivec2> ReadNodes(const ContentReader& list, std::size_t count) 
     return nodes;
 }
 
+DistrictKind ReadKind(const ContentReader& at) {
+    static constexpr std::pair<const char*, DistrictKind> kKinds[] = {{"downtown", DistrictKind::Downtown},
+                                                                      {"shops", DistrictKind::Shops},
+                                                                      {"houses", DistrictKind::Houses},
+                                                                      {"industry", DistrictKind::Industry},
+                                                                      {"park", DistrictKind::Park}};
+    const std::string kind = at.Text();
+    for (const auto& [name, value] : kKinds)
+        if (kind == name) return value;
+    at.Fail("must be one of downtown, shops, houses, industry, park");
+}
+
+/// A block [column, row] of the grid's blocks, which run from [0, 0] to one short of the last node.
+glm::ivec2 ReadBlock(const ContentReader& at, const WorldContent& world) {
+    const glm::ivec2 block = at.GridNode(Limits::kGridNode);
+    if (block.x < 0 || block.y < 0 || block.x >= world.columns - 1 || block.y >= world.rows - 1)
+        at.Fail("lies off the grid's blocks, [0, 0] to [" + std::to_string(world.columns - 2) + ", " +
+                std::to_string(world.rows - 2) + "]");
+    return block;
+}
+
+DistrictContent ReadDistrict(const ContentReader& at, const WorldContent& world) {
+    DistrictContent district;
+    district.name = at.Field("name").Text();
+    district.kind = ReadKind(at.Field("kind"));
+    const ContentReader blocks = at.Field("blocks");
+    if (blocks.List(2, 2) != 2) blocks.Fail("must be two blocks, the first and the last corner");
+    district.first = ReadBlock(blocks[0], world);
+    district.last = ReadBlock(blocks[1], world);
+    if (district.last.x < district.first.x || district.last.y < district.first.y)
+        blocks[1].Fail("must not lie before the first corner");
+    const bool park = district.kind == DistrictKind::Park;
+    district.buildingsPerBlock = park ? 0 : world.buildingsPerBlock;
+    district.treesPerBlock = world.treesPerBlock;
+    if (at.Has("buildingsPerBlock")) {
+        district.buildingsPerBlock = at.Field("buildingsPerBlock").Integer(0, 40);
+        if (park && district.buildingsPerBlock != 0)
+            at.Field("buildingsPerBlock").Fail("must be 0: a park has no buildings");
+    }
+    if (at.Has("treesPerBlock")) district.treesPerBlock = at.Field("treesPerBlock").Integer(0, 80);
+    return district;
+}
+
+void ReadScenery(const ContentReader& s, WorldContent& world) {
+    world.scenerySeed = s.Field("seed").Integer(0, 1 << 30);
+    world.buildingsPerBlock = s.Field("buildingsPerBlock").Integer(0, 40);
+    world.treesPerBlock = s.Field("treesPerBlock").Integer(0, 80);
+    const std::size_t columns = static_cast<std::size_t>(world.columns - 1);
+    std::vector<glm::ivec2> counts(columns * static_cast<std::size_t>(world.rows - 1),
+                                   {world.buildingsPerBlock, world.treesPerBlock});
+    if (s.Has("districts")) {
+        const ContentReader list = s.Field("districts");
+        for (std::size_t d = 0, n = list.List(0, Limits::kDistricts); d < n; ++d) {
+            DistrictContent district = ReadDistrict(list[d], world);
+            for (int c = district.first.x; c <= district.last.x; ++c)
+                for (int r = district.first.y; r <= district.last.y; ++r)
+                    counts[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] = {
+                        district.buildingsPerBlock, district.treesPerBlock};
+            world.districts.push_back(std::move(district));
+        }
+    }
+    long long buildings = 0, trees = 0;
+    for (const glm::ivec2& count : counts) {
+        buildings += count.x;
+        trees += count.y;
+    }
+    // Blamed on the districts when they set the counts, else on the scenery-wide field.
+    const bool districts = !world.districts.empty();
+    if (buildings > Limits::kBuildings)
+        s.Field(districts ? "districts" : "buildingsPerBlock")
+            .Fail("makes " + std::to_string(buildings) + " buildings on the grid; the limit is " +
+                  std::to_string(Limits::kBuildings));
+    if (trees > Limits::kTrees)
+        s.Field(districts ? "districts" : "treesPerBlock")
+            .Fail("makes " + std::to_string(trees) + " trees on the grid; the limit is " +
+                  std::to_string(Limits::kTrees));
+}
+
 WorldContent ReadWorld(const ContentReader& file) {
     WorldContent world;
     const ContentReader g = file.Field("grid");
@@ -185,19 +265,7 @@ WorldContent ReadWorld(const ContentReader& file) {
         loop.speed = static_cast<float>(at.Field("speed").Number(1, 30));
         world.traffic.push_back(std::move(loop));
     }
-    const ContentReader s = file.Field("scenery");
-    world.scenerySeed = s.Field("seed").Integer(0, 1 << 30);
-    world.buildingsPerBlock = s.Field("buildingsPerBlock").Integer(0, 40);
-    world.treesPerBlock = s.Field("treesPerBlock").Integer(0, 80);
-    const int blocks = (world.columns - 1) * (world.rows - 1);
-    if (blocks * world.buildingsPerBlock > Limits::kBuildings)
-        s.Field("buildingsPerBlock")
-            .Fail("makes " + std::to_string(blocks * world.buildingsPerBlock) +
-                  " buildings on the grid; the limit is " + std::to_string(Limits::kBuildings));
-    if (blocks * world.treesPerBlock > Limits::kTrees)
-        s.Field("treesPerBlock")
-            .Fail("makes " + std::to_string(blocks * world.treesPerBlock) +
-                  " trees on the grid; the limit is " + std::to_string(Limits::kTrees));
+    ReadScenery(file.Field("scenery"), world);
     return world;
 }
 

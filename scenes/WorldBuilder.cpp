@@ -30,14 +30,29 @@ void DefineEdgeMaterial(Scene& scene) {
 
 constexpr float kBlockDetail = 190.0f; ///< m from a block's middle within which it is drawn in full
 
-District DistrictAt(const glm::vec3& at, const WorldLayout& layout) {
-    const glm::vec3 middle = (layout.minCorner + layout.maxCorner) * 0.5f;
-    const float reach = glm::length(glm::vec2(layout.maxCorner.x - middle.x, layout.maxCorner.z - middle.z));
-    const float share = glm::length(glm::vec2(at.x - middle.x, at.z - middle.z)) / std::max(1.0f, reach);
-    return share < 0.3f ? District::Centre : share < 0.62f ? District::Shops : District::Houses;
+District ModelDistrict(DistrictKind kind) {
+    switch (kind) {
+    case DistrictKind::Downtown: return District::Centre;
+    case DistrictKind::Houses: return District::Houses;
+    case DistrictKind::Industry: return District::Industry;
+    case DistrictKind::Shops:
+    case DistrictKind::Park: break;
+    }
+    return District::Shops;
 }
 
-BuildingLot LotOf(const LotLayout& lot, const WorldLayout& layout, unsigned seed) {
+/// A park's paths and pond, in the block's own frame (its middle at the origin).
+void AppendParkGround(MeshBuilder& b, float inner) {
+    constexpr glm::vec3 kWater{0.30f, 0.50f, 0.60f};
+    PaintBox(b, palette::kPavement, {0, 0.04f, 0}, {inner + 4.0f, 0.08f, kParkPath});
+    PaintBox(b, palette::kPavement, {0, 0.04f, 0}, {kParkPath, 0.08f, inner + 4.0f});
+    const glm::vec2 pond = ParkPondCentre(inner) - glm::vec2(inner * 0.5f);
+    const float radius = ParkPondRadius(inner);
+    PaintCylinder(b, palette::kKerb, {pond.x, 0.06f, pond.y}, radius + 0.8f, 0.12f, 1, 20);
+    PaintCylinder(b, kWater, {pond.x, 0.08f, pond.y}, radius, 0.12f, 1, 20);
+}
+
+BuildingLot LotOf(const LotLayout& lot, unsigned seed) {
     BuildingLot out;
     out.ground = lot.centre - glm::vec3(0, lot.size.y * 0.5f, 0);
     const bool alongX = lot.side == 0 || lot.side == 2;
@@ -46,7 +61,7 @@ BuildingLot LotOf(const LotLayout& lot, const WorldLayout& layout, unsigned seed
     out.height = lot.size.y;
     const float yaws[4] = {180.0f, 90.0f, 0.0f, -90.0f};
     out.yaw = yaws[lot.side & 3];
-    out.district = DistrictAt(out.ground, layout);
+    out.district = ModelDistrict(lot.district);
     out.seed = seed;
     return out;
 }
@@ -65,6 +80,7 @@ struct BlockRecipe {
     glm::vec3 origin{0.0f};
     OcclusionSettings occlusion;
     std::vector<Lot> lots;
+    float parkLawn = 0.0f; ///< m across a park's lawn, which gets its paths and pond; 0 elsewhere
     bool made = false;
     std::shared_ptr<const Mesh> near, far, forest, snow, forestFar, snowFar;
 
@@ -97,6 +113,9 @@ struct BlockRecipe {
             for (MeshBuilder* b : {&bNear, &bFar, &bForest, &bSnow, &bForestFar, &bSnowFar})
                 b->PopTransform();
         }
+        if (parkLawn > 0.0f)
+            for (MeshBuilder* b : {&bNear, &bFar})
+                AppendParkGround(*b, parkLawn);
         near = Share(bNear, name, &occlusion);
         far = Share(bFar, name + "-far", &occlusion);
         forest = Share(bForest, name + "-crowns", &occlusion);
@@ -198,6 +217,7 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         blocks[b]->occlusion.groundFade = 2.5f;
         blocks[b]->occlusion.groundStrength = 0.4f;
         blocks[b]->occlusion.betweenParts = false;
+        if (layout.blocks[b].district == DistrictKind::Park) blocks[b]->parkLawn = layout.blocks[b].buildable;
     }
     int lot = 0;
     for (const LotLayout& entry : layout.lots) {
@@ -206,7 +226,7 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         drawn.tree = entry.tree;
         drawn.base = entry.centre - glm::vec3(0, entry.size.y * 0.5f, 0);
         if (!entry.tree) {
-            drawn.building = LotOf(entry, layout, static_cast<unsigned>(lot) * 31u + 7u);
+            drawn.building = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
             // The collider stands where the building does, as tall as it is drawn.
             const float height = BuildingHeight(drawn.building);
             GameObject& solid = scene.CreateObject("Building" + index, &buildings.GetTransform());

@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -94,46 +95,117 @@ void LayRoads(const WorldContent& world, WorldLayout& layout) {
     layout.maxCorner = world.NodePosition({world.columns - 1, world.rows - 1}) + glm::vec3(width, 0, width);
 }
 
+/// Footprints a district builds: width along the street, depth back from it, height (m).
+struct LotSizes {
+    glm::vec2 width, depth, height;
+};
+
+LotSizes SizesOf(DistrictKind kind) {
+    switch (kind) {
+    case DistrictKind::Downtown: return {{26, 40}, {24, 34}, {24, 52}};
+    case DistrictKind::Houses: return {{20, 32}, {14, 20}, {6, 8}};
+    case DistrictKind::Industry: return {{36, 58}, {30, 44}, {8, 14}};
+    case DistrictKind::Shops:
+    case DistrictKind::Park: break;
+    }
+    return {{18, 30}, {18, 28}, {10, 24}};
+}
+
+/// The kind and counts of block (c, r): the last district holding it, else by how far it lies
+/// from the middle of the map (towers in the middle, shops round them, houses at the edge).
+DistrictContent DistrictOf(const WorldContent& world, int c, int r) {
+    for (auto d = world.districts.rbegin(); d != world.districts.rend(); ++d)
+        if (c >= d->first.x && c <= d->last.x && r >= d->first.y && r <= d->last.y) return *d;
+    DistrictContent none;
+    const glm::vec2 middle(static_cast<float>(world.columns - 2) * 0.5f,
+                           static_cast<float>(world.rows - 2) * 0.5f);
+    const float reach = std::max(1.0f, glm::length(middle + glm::vec2(0.5f)));
+    const float share = glm::length(glm::vec2(static_cast<float>(c), static_cast<float>(r)) - middle) / reach;
+    none.kind = share < 0.3f    ? DistrictKind::Downtown
+                : share < 0.62f ? DistrictKind::Shops
+                                : DistrictKind::Houses;
+    none.buildingsPerBlock = world.buildingsPerBlock;
+    none.treesPerBlock = world.treesPerBlock;
+    return none;
+}
+
+/// Point `along` a block side, `back` metres in from the street (sides: 0 −Z, 1 +X, 2 +Z, 3 −X),
+/// from the block's buildable corner of `inner` metres.
+glm::vec3 OnSide(int side, float along, float back, float inner) {
+    switch (side) {
+    case 0: return {along, 0, back};
+    case 1: return {inner - back, 0, along};
+    case 2: return {along, 0, inner - back};
+    default: return {back, 0, along};
+    }
+}
+
+void LayBuildings(const DistrictContent& district, int block, const glm::vec3& corner, float inner,
+                  Random& random, std::vector<LotLayout>& lots) {
+    const LotSizes sizes = SizesOf(district.kind);
+    constexpr float kGap = 3.0f; // m between neighbours on one side
+    const int count = district.kind == DistrictKind::Park ? 0 : district.buildingsPerBlock;
+    for (int side = 0; side < 4; ++side) {
+        const int onSide = count / 4 + (side < count % 4 ? 1 : 0);
+        if (onSide == 0) continue;
+        // The −Z and +Z rows run the block's full length; the other two keep clear of their corners.
+        const float from = side % 2 == 0 ? 0.0f : sizes.depth.y;
+        const float slot = (inner - 2.0f * from) / static_cast<float>(onSide);
+        for (int i = 0; i < onSide; ++i) {
+            const float w = std::min(random.Range(sizes.width.x, sizes.width.y), slot - kGap);
+            const float d = random.Range(sizes.depth.x, sizes.depth.y);
+            const float h = random.Range(sizes.height.x, sizes.height.y);
+            const float slack = (slot - kGap - w) * 0.5f;
+            const float along = from + slot * (static_cast<float>(i) + 0.5f) + random.Range(-slack, slack);
+            if (w < 6.0f) continue; // the side is too crowded for another lot
+            const glm::vec3 centre = corner + OnSide(side, along, d * 0.5f, inner);
+            const glm::vec3 size = side % 2 == 0 ? glm::vec3(w, h, d) : glm::vec3(d, h, w);
+            lots.push_back({centre + glm::vec3(0, h * 0.5f, 0), size, false, block, side, district.kind});
+        }
+    }
+}
+
+void LayTrees(const DistrictContent& district, int block, const glm::vec3& corner, float inner,
+              Random& random, std::vector<LotLayout>& lots) {
+    const glm::vec3 size(1.2f, 6.0f, 1.2f);
+    if (district.kind != DistrictKind::Park) {
+        // Along the pavements, on the verge in front of the lots.
+        for (int t = 0; t < district.treesPerBlock; ++t) {
+            const int side = t % 4;
+            const glm::vec3 spot = corner + OnSide(side, random.Range(4.0f, inner - 4.0f), -1.0f, inner);
+            lots.push_back({spot + glm::vec3(0, 3.0f, 0), size, true, block, side, district.kind});
+        }
+        return;
+    }
+    // A park: trees all over the lawn, clear of the two paths that cross it and of the pond.
+    const float half = inner * 0.5f;
+    for (int t = 0; t < district.treesPerBlock; ++t) {
+        glm::vec3 spot(random.Range(2.0f, inner - 2.0f), 0.0f, random.Range(2.0f, inner - 2.0f));
+        for (float* axis : {&spot.x, &spot.z})
+            if (std::abs(*axis - half) < kParkPath * 0.5f + 2.0f)
+                *axis = half + (*axis < half ? -1.0f : 1.0f) * (kParkPath * 0.5f + 2.0f);
+        const glm::vec2 pond = ParkPondCentre(inner);
+        if (glm::length(glm::vec2(spot.x, spot.z) - pond) < ParkPondRadius(inner) + 3.0f) continue;
+        lots.push_back({corner + spot + glm::vec3(0, 3.0f, 0), size, true, block, t % 4, district.kind});
+    }
+}
+
 void LayLots(const WorldContent& world, WorldLayout& layout) {
-    Random random(static_cast<std::uint64_t>(world.scenerySeed));
     const float inset = world.roadWidth * 0.5f + kPavement + 2.0f;
     const float inner = world.spacing - 2.0f * inset;
     for (int c = 0; c + 1 < world.columns; ++c)
         for (int r = 0; r + 1 < world.rows; ++r) {
             const glm::vec3 corner = world.NodePosition({c, r}) + glm::vec3(inset, 0, inset);
             const int block = static_cast<int>(layout.blocks.size());
+            const DistrictContent district = DistrictOf(world, c, r);
             layout.blocks.push_back({corner + glm::vec3(inner * 0.5f, 0, inner * 0.5f),
-                                     world.spacing - world.roadWidth - 2.0f * kPavement});
-            // Buildings in a ring along the block's edges, trees along its pavements.
-            for (int b = 0; b < world.buildingsPerBlock; ++b) {
-                const float w = random.Range(18.0f, 34.0f);
-                const float d = random.Range(18.0f, 30.0f);
-                const float h = random.Range(8.0f, 45.0f);
-                const int side = b % 4;
-                const float along = random.Range(w * 0.5f, inner - w * 0.5f);
-                glm::vec3 centre = corner;
-                switch (side) {
-                case 0: centre += glm::vec3(along, 0, d * 0.5f); break;
-                case 1: centre += glm::vec3(inner - d * 0.5f, 0, along); break;
-                case 2: centre += glm::vec3(along, 0, inner - d * 0.5f); break;
-                default: centre += glm::vec3(d * 0.5f, 0, along); break;
-                }
-                layout.lots.push_back(
-                    {centre + glm::vec3(0, h * 0.5f, 0), glm::vec3(w, h, d), false, block, side});
-            }
-            for (int t = 0; t < world.treesPerBlock; ++t) {
-                const float along = random.Range(4.0f, inner - 4.0f);
-                const int side = t % 4;
-                glm::vec3 spot = corner;
-                switch (side) {
-                case 0: spot += glm::vec3(along, 0, -1.0f); break;
-                case 1: spot += glm::vec3(inner + 1.0f, 0, along); break;
-                case 2: spot += glm::vec3(along, 0, inner + 1.0f); break;
-                default: spot += glm::vec3(-1.0f, 0, along); break;
-                }
-                layout.lots.push_back(
-                    {spot + glm::vec3(0, 3.0f, 0), glm::vec3(1.2f, 6.0f, 1.2f), true, block, side});
-            }
+                                     world.spacing - world.roadWidth - 2.0f * kPavement, inner,
+                                     district.kind});
+            // Each block draws from its own seed, so a change to one district leaves the rest as they were.
+            Random random(static_cast<std::uint64_t>(world.scenerySeed) * 1000003u +
+                          static_cast<std::uint64_t>(block));
+            LayBuildings(district, block, corner, inner, random, layout.lots);
+            LayTrees(district, block, corner, inner, random, layout.lots);
         }
 }
 

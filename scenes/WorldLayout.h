@@ -2,6 +2,7 @@
 
 #include "scenes/Content.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -47,12 +48,15 @@ struct LotLayout {
     bool tree = false;
     int block = 0; ///< index into WorldLayout::blocks
     int side = 0;  ///< the block edge it stands on: 0 −Z, 1 +X, 2 +Z, 3 −X
+    DistrictKind district = DistrictKind::Shops;
 };
 
 /// The ground between four streets.
 struct BlockLayout {
     glm::vec3 centre{0.0f};
-    float size = 0.0f; ///< m across, kerb to kerb
+    float size = 0.0f;      ///< m across, kerb to kerb
+    float buildable = 0.0f; ///< m across the square lots and trees stand in, centred on `centre`
+    DistrictKind district = DistrictKind::Shops;
 };
 
 /// A straight street between two junctions.
@@ -84,6 +88,12 @@ struct WorldLayout {
 };
 
 WorldLayout BuildWorldLayout(const WorldContent& world);
+
+// A park's lawn, in metres from the corner of its buildable square of `inner` metres: two paths
+// cross it through the middle and a round pond lies in its far quarter. Trees keep clear of both.
+inline constexpr float kParkPath = 4.0f; ///< m wide
+inline glm::vec2 ParkPondCentre(float inner) { return glm::vec2(inner * 0.72f); }
+inline float ParkPondRadius(float inner) { return inner * 0.13f; }
 
 /// +X side of a heading in the ground plane: facing +Z, the right is +X.
 inline glm::vec3 RightOf(const glm::vec3& heading) { return {heading.z, 0.0f, -heading.x}; }

@@ -25,6 +25,11 @@ constexpr glm::vec3 kAwnings[] = {{0.78f, 0.18f, 0.16f},
                                   {0.2f, 0.36f, 0.7f},
                                   {0.9f, 0.62f, 0.14f},
                                   {0.5f, 0.24f, 0.5f}};
+constexpr glm::vec3 kCladding[] = {{0.56f, 0.61f, 0.66f},
+                                   {0.78f, 0.75f, 0.66f},
+                                   {0.52f, 0.6f, 0.54f},
+                                   {0.66f, 0.46f, 0.36f},
+                                   {0.84f, 0.84f, 0.82f}};
 constexpr glm::vec3 kRoofs[] = {{0.62f, 0.27f, 0.2f}, {0.34f, 0.36f, 0.4f}, {0.5f, 0.33f, 0.22f}};
 
 unsigned Pick(unsigned seed, unsigned salt, unsigned count) {
@@ -140,6 +145,62 @@ float Houses(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int deta
     return top;
 }
 
+/// A shed of the works: clad walls, a shallow roof (a row of saw-teeth on some), roller doors to the
+/// street, a strip of high windows; a chimney on a few.
+float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = std::clamp(lot.height, 7.0f, 14.0f);
+    const glm::vec3 wall = kCladding[Pick(lot.seed, 5, 5)];
+    const glm::vec3 roof = wall * 0.72f;
+    PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
+    const bool sawtooth = Pick(lot.seed, 11, 3) == 0;
+    float top = h;
+    if (sawtooth) {
+        // Teeth across the width, their steep glazed faces to the back.
+        const int teeth = std::max(2, static_cast<int>(d / 9.0f));
+        const float pitch = d / static_cast<float>(teeth), rise = 2.6f;
+        for (int t = 0; t < teeth; ++t) {
+            const float z0 = d * 0.5f - pitch * static_cast<float>(t);
+            PaintSideExtrusion(b, roof, {{z0 - pitch, h}, {z0, h}, {z0 - pitch, h + rise}}, w);
+            if (detail == 0)
+                Glass(b, {0, h + rise * 0.5f, z0 - pitch - 0.04f}, {w - 0.4f, rise * 0.8f, 0.1f});
+        }
+        top = h + 2.6f;
+    } else {
+        const float rise = std::min(w, d) * 0.08f + 0.6f;
+        PaintSideExtrusion(
+            b, roof, {{-d * 0.5f - 0.3f, h - 0.1f}, {d * 0.5f + 0.3f, h - 0.1f}, {0.0f, h + rise}}, w + 0.4f);
+        if (snow)
+            PaintSideExtrusion(
+                *snow, palette::kSnow.roofSnow,
+                {{-d * 0.5f - 0.25f, h + 0.05f}, {d * 0.5f + 0.25f, h + 0.05f}, {0.0f, h + rise + 0.14f}},
+                w + 0.3f);
+        top = h + rise;
+    }
+    if (snow && sawtooth)
+        PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.08f, 0}, {w + 0.1f, 0.12f, d + 0.1f});
+    if (detail != 0) return top;
+    // Roller doors and a personnel door on the street side, a canopy over the loading bays.
+    const int doors = std::clamp(static_cast<int>(w / 14.0f), 1, 3);
+    const float doorHeight = std::min(5.0f, h - 2.0f);
+    const float bays = w * static_cast<float>(doors) / static_cast<float>(doors + 1);
+    for (int i = 0; i < doors; ++i) {
+        const float x = -w * 0.5f + bays * (static_cast<float>(i) + 0.5f) / static_cast<float>(doors);
+        PaintBox(b, palette::kTrim * 1.6f, {x, doorHeight * 0.5f, d * 0.5f + 0.05f},
+                 {4.6f, doorHeight, 0.12f});
+        for (float y = 0.8f; y < doorHeight; y += 0.8f)
+            PaintBox(b, palette::kTrim * 1.3f, {x, y, d * 0.5f + 0.13f}, {4.6f, 0.06f, 0.04f});
+    }
+    PaintBox(b, wall * 0.8f, {-w * 0.5f + bays * 0.5f, doorHeight + 0.5f, d * 0.5f + 1.2f},
+             {bays - 1.0f, 0.2f, 2.4f});
+    PaintBox(b, palette::kWood * 0.7f, {w * 0.5f - 3.0f, 1.05f, d * 0.5f + 0.05f}, {1.0f, 2.1f, 0.12f});
+    Glass(b, {0, h - 1.3f, 0}, {w + 0.06f, 1.0f, d + 0.06f});
+    if (Pick(lot.seed, 13, 4) == 0)
+        PaintCylinder(b, palette::kKerb, {w * 0.3f, top + 4.0f, -d * 0.25f}, 0.7f, 10.0f, 1, 8);
+    else
+        PaintBox(b, palette::kMetal, {-w * 0.2f, top + 0.6f, -d * 0.2f}, {2.6f, 1.2f, 2.6f});
+    return top;
+}
+
 } // namespace
 
 float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lot, int detail) {
@@ -152,6 +213,7 @@ float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lo
     case District::Centre: height = Tower(body, snow, lot, detail); break;
     case District::Shops: height = Shops(body, snow, lot, detail); break;
     case District::Houses: height = Houses(body, snow, lot, detail); break;
+    case District::Industry: height = Warehouse(body, snow, lot, detail); break;
     }
     if (snow) snow->PopTransform();
     body.PopTransform();

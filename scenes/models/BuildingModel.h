@@ -6,7 +6,7 @@ namespace citybus {
 
 class MeshBuilder;
 
-enum class District { Centre, Shops, Houses };
+enum class District { Centre, Shops, Houses, Industry };
 
 /// One lot to build on: its footprint on the ground and the street side it faces.
 struct BuildingLot {

@@ -226,9 +226,45 @@ TEST(Content, BadValuesAreNamedAndNothingWrapsOrGrowsPastItsLimit) {
          [](Json& j) {
              j["grid"]["columns"] = 64;
              j["grid"]["rows"] = 64;
+             j["scenery"].erase("districts");
              j["scenery"]["buildingsPerBlock"] = 40;
          },
          "world.json: scenery.buildingsPerBlock: makes 158760 buildings on the grid; the limit is 20000"},
+        {"world.json",
+         [](Json& j) {
+             j["grid"]["columns"] = 64;
+             j["grid"]["rows"] = 64;
+             Json& districts = j["scenery"]["districts"];
+             districts.erase(districts.begin() + 1, districts.end());
+             districts[0]["blocks"] = Json::array({{0, 0}, {62, 62}});
+             districts[0]["treesPerBlock"] = 80;
+             districts[0]["buildingsPerBlock"] = 0;
+         },
+         "world.json: scenery.districts: makes 317520 trees on the grid; the limit is 40000"},
+        {"world.json", [](Json& j) { j["scenery"]["districts"][0]["kind"] = "suburb"; },
+         "world.json: scenery.districts[0].kind: must be one of downtown, shops, houses, industry, park"},
+        {"world.json",
+         [](Json& j) {
+             j["scenery"]["districts"][1]["blocks"][1] = Json::array({5, 3});
+         },
+         "world.json: scenery.districts[1].blocks[1]: lies off the grid's blocks, [0, 0] to [4, 4]"},
+        {"world.json",
+         [](Json& j) {
+             j["scenery"]["districts"][3]["blocks"] = Json::array({{3, 3}, {1, 1}});
+         },
+         "world.json: scenery.districts[3].blocks[1]: must not lie before the first corner"},
+        {"world.json", [](Json& j) { j["scenery"]["districts"][2]["blocks"].erase(1); },
+         "world.json: scenery.districts[2].blocks: needs at least 2 entries"},
+        {"world.json", [](Json& j) { j["scenery"]["districts"][2].erase("name"); },
+         "world.json: scenery.districts[2].name: missing"},
+        {"world.json",
+         [](Json& j) {
+             for (Json& district : j["scenery"]["districts"])
+                 if (district["kind"] == "park") district["buildingsPerBlock"] = 3;
+         },
+         "world.json: scenery.districts[4].buildingsPerBlock: must be 0: a park has no buildings"},
+        {"world.json", [](Json& j) { j["scenery"]["districts"][0]["treesPerBlock"] = -1; },
+         "world.json: scenery.districts[0].treesPerBlock: must lie between 0 and 80"},
         {"buses.json", [](Json& j) { j["buses"][0]["name"] = std::string(201, 'B'); },
          "buses.json: buses[0].name: is longer than 200 bytes, the limit"},
         {"buses.json", [](Json& j) { j["buses"][3]["color"][2] = 1.5; },
