@@ -486,7 +486,13 @@ void BuildTollPlazas(Scene& scene, const WorldLayout& layout, GameManager& manag
         BoxCollider& boothShell = booth.AddComponent<BoxCollider>();
         boothShell.size = {1.6f, 2.8f, 2.4f};
         boothShell.center = {0, 1.4f, 0};
-        ModelObject(scene, "Canopy", object.GetTransform(), {0.0f, 0.0f, 0.5f}, furniture.tollCanopy);
+        GameObject& canopy =
+            ModelObject(scene, "Canopy", object.GetTransform(), {0.0f, 0.0f, 0.5f}, furniture.tollCanopy);
+        // The roof stops the chase camera's view probe, which otherwise rose through it into a white
+        // frame; it sits above the tallest bus.
+        BoxCollider& roof = canopy.AddComponent<BoxCollider>();
+        roof.size = {9.2f, 0.6f, 6.0f};
+        roof.center = {-0.6f, 5.5f, 0.0f};
         GameObject& arm = scene.CreateObject("Arm", &object.GetTransform());
         arm.GetTransform().SetLocalPosition({-2.7f, 1.1f, 0.5f});
         ModelObject(scene, "Bar", arm.GetTransform(), glm::vec3(0.0f), furniture.barrierArm);
