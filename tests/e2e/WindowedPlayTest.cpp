@@ -57,13 +57,19 @@ protected:
         // Asked for by name: without a display the game refuses SDL's silent offscreen fallback.
         // A caller's choice (the Xvfb run's x11) wins.
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         AutoplayHarness::SetUp();
+    }
+    /// Straight to the driving scene of the first country's first city.
+    void LoadGamePlay() {
+        app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
+        app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
+        app.LoadSceneAsync("GamePlay");
     }
 };
 
 // The whole loop in a real window: each screen a person passes through is saved as a picture.
 TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
@@ -125,7 +131,6 @@ TEST_F(WindowedPlay, AWholeLoopShowsRealPicturesOfEveryScreen) {
 
 // A real click on the Play button's rectangle (1280×720 window, canvas y up) and keys at the wheel.
 TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
@@ -145,9 +150,7 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
     EXPECT_TRUE(Shown("Canvas/Store"));
 
     // Straight to the driving scene, past the intro, then hold the throttle key.
-    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
-    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
-    app.LoadSceneAsync("GamePlay");
+    LoadGamePlay();
     frames(60 * 20);
     GameObject* bus = app.GetScene().FindWithTag("Player");
     ASSERT_TRUE(bus);
@@ -162,7 +165,6 @@ TEST_F(WindowedPlay, AClickOnPlayReachesTheStoreAndTheThrottleKeyMovesTheBus) {
 // Paused while driving: the pause panel lists the controls as bound, and its SETTINGS button opens
 // the settings screen over the drive; both are saved as pictures to look at.
 TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.vsync = false;
     WindowedLoop loop(app, options);
@@ -223,14 +225,11 @@ TEST_F(WindowedPlay, ThePausePanelShowsTheControlsAndOpensTheSettings) {
 // swap lasts at most a second, and the driving HUD comes with the controls. Then the cockpit view and
 // the failure panel's reason, as pictures.
 TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
-    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
-    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
-    app.LoadSceneAsync("GamePlay");
+    LoadGamePlay();
     for (int i = 0; i < 3 && app.GetScene().GetName() != "GamePlay"; ++i)
         loop.RunFrame(kFrame);
     ASSERT_EQ(app.GetScene().GetName(), "GamePlay");
@@ -311,14 +310,11 @@ TEST_F(WindowedPlay, TheIntroShowsTheWorldWithAtMostASecondOfBlack) {
 // steps at 60 frames a second, it keeps to the same pixels frame after frame (no shimmer from
 // resting contact or from the blend), and the chase camera with it.
 TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     WindowOptions options;
     options.fixedFrameSeconds = kFrame;
     WindowedLoop loop(app, options);
     ASSERT_TRUE(OpenWindow(loop, app));
-    app.GetPrefs().SetInt(keys::kSelectedCountry, 1);
-    app.GetPrefs().SetInt(keys::kCurrentLevel, 1);
-    app.LoadSceneAsync("GamePlay");
+    LoadGamePlay();
     for (int i = 0; i < 60 * 20; ++i)
         loop.RunFrame(kFrame);
     GameObject* bus = app.GetScene().FindWithTag("Player");
