@@ -8,32 +8,31 @@ namespace citybus {
 
 namespace {
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+/// One vertex attribute read from the bound buffer, `offset` bytes into each `stride`-byte vertex.
+void Attribute(GLuint location, GLint count, GLenum type, bool normalized, std::size_t stride,
+               std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, count, type, normalized ? GL_TRUE : GL_FALSE,
+                          static_cast<GLsizei>(stride), Offset(offset));
+}
 } // namespace
 
 GlMesh::GlMesh(const PrimitiveMesh& mesh, bool instanced) {
     Begin(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          Offset(offsetof(MeshVertex, normal)));
+    Attribute(kPosition, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    Attribute(kNormal, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, normal));
     End(std::vector<std::uint32_t>(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size(),
         instanced);
 }
 
 GlMesh::GlMesh(const Mesh& mesh) {
     Begin(mesh.vertices.data(), mesh.vertices.size() * sizeof(ModelVertex));
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
-                          Offset(offsetof(ModelVertex, position)));
+    Attribute(kPosition, 3, GL_FLOAT, false, sizeof(ModelVertex), offsetof(ModelVertex, position));
     // Packed as the mesh keeps them: the shader reads them back as 0..1 (colour) and -1..1 (normal).
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_SHORT, GL_TRUE, sizeof(ModelVertex),
-                          Offset(offsetof(ModelVertex, packedNormal)));
-    glEnableVertexAttribArray(kVertexColor);
-    glVertexAttribPointer(kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex),
-                          Offset(offsetof(ModelVertex, packedColor)));
+    Attribute(kNormal, 3, GL_SHORT, true, sizeof(ModelVertex), offsetof(ModelVertex, packedNormal));
+    Attribute(kVertexColor, 4, GL_UNSIGNED_BYTE, true, sizeof(ModelVertex),
+              offsetof(ModelVertex, packedColor));
     End(mesh.indices, mesh.vertices.size(), true);
 }
 
