@@ -321,8 +321,9 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
             }
         }
         voice.position = position;
+        constexpr float kToUnit = 1.0f / AudioClipBank::kFullScale;
         for (int f = 0; f < rendered; ++f)
-            mono[f] /= AudioClipBank::kFullScale;
+            mono[f] *= kToUnit;
     }
 
     float targetL = 0.0f;
