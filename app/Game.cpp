@@ -111,49 +111,44 @@ int RunGame(const CommandLine& line) {
         std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1)));
     Application app(options);
     Logger& log = app.GetLog();
-    std::optional<GameContent> content;
 
-    // The windowed module's libraries are mapped on a worker while this thread starts the game:
+    // The windowed module's libraries are mapped on a worker while this thread starts the game below:
     // the loader's work touches nothing of the game, whose code all runs on this thread.
     std::string moduleError;
     std::future<std::optional<WindowedModule>> loadingModule;
     if (!line.headless)
         loadingModule =
             std::async(std::launch::async, [&moduleError] { return LoadWindowedModule(moduleError); });
-    auto startGame = [&]() -> int {
-        content = LoadGameContent(contentDir, error);
-        if (!content) {
-            std::cerr << "citybus: bad content: " << error << std::endl;
-            return ToStatus(ExitCode::BadInput);
-        }
-        std::error_code ec;
-        std::filesystem::create_directories(dataDir, ec);
-        log.SetEchoToStderr(!line.autoplay);
-        // The run's header names the seed, so a run can be repeated with --seed.
-        if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
-            std::cout << "citybus: log file " << log.FilePath() << std::endl;
-        log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
+    const std::optional<GameContent> content = LoadGameContent(contentDir, error);
+    if (!content) {
+        std::cerr << "citybus: bad content: " << error << std::endl;
+        return ToStatus(ExitCode::BadInput);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    log.SetEchoToStderr(!line.autoplay);
+    // The run's header names the seed, so a run can be repeated with --seed.
+    if (OpenRunLog(log, ResolveStateDirectory(line.dataDir), options.seed))
+        std::cout << "citybus: log file " << log.FilePath() << std::endl;
+    log.Info("random seed " + std::to_string(options.seed) + " (repeat with --seed)");
 
-        SqlitePreferenceBackend::Options storeOptions;
-        storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
-            return ProgressOf(values, content->content);
-        };
-        auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
-        if (!opened) {
-            std::cerr << "citybus: " << opened.refusal << std::endl;
-            return ToStatus(ExitCode::DataDirUnusable);
-        }
-        app.GetPrefs().Attach(std::move(opened.backend), log);
-        app.Slot<GameSettings>().Load(app.GetPrefs());
-        ApplySettings(app);
-
-        RegisterGameScenes(app.GetSceneManager(), *content);
-        if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
-        return ToStatus(ExitCode::Ok);
+    SqlitePreferenceBackend::Options storeOptions;
+    storeOptions.progress = [&content](const SqlitePreferenceBackend::StoredValues& values) {
+        return ProgressOf(values, content->content);
     };
-    const int started = startGame();
+    auto opened = SqlitePreferenceBackend::Open(dataDir, log, std::move(storeOptions));
+    if (!opened) {
+        std::cerr << "citybus: " << opened.refusal << std::endl;
+        return ToStatus(ExitCode::DataDirUnusable);
+    }
+    app.GetPrefs().Attach(std::move(opened.backend), log);
+    app.Slot<GameSettings>().Load(app.GetPrefs());
+    ApplySettings(app);
+
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
+    // An early return above waits for the worker as its future goes out of scope.
     std::optional<WindowedModule> module = loadingModule.valid() ? loadingModule.get() : std::nullopt;
-    if (started != ToStatus(ExitCode::Ok)) return started;
     WindowedGame game;
     if (module) module->prepare(&game);
     GameSettings& settings = app.Slot<GameSettings>();
