@@ -7,6 +7,7 @@
 #include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlHeaders.h"
 #include "platform/gl/GlMultisampleTarget.h"
+#include "platform/gl/GlPictureCopy.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlTextureCache.h"
@@ -66,11 +67,12 @@ struct GlFrameRenderer::Impl {
     GLuint fontTexture = 0;
     bool backend = false;
     GlTextureCache textures;
+    GlPictureCopy pictureCopy; ///< before every render target, which it outlives
     std::unique_ptr<GlSceneRenderer> scene;
     float renderScale = 1.0f;
     bool software = false; ///< a CPU rasteriser: the default scale is lower
     std::string notice;    ///< a line shown at the bottom over everything; empty: none
-    GlRenderTarget target;
+    GlRenderTarget target{pictureCopy};
     int samples = 0; ///< of the 3D view's multisampling; 0: none
     GlMultisampleTarget multisampled;
     std::unique_ptr<GuiPainter> painter;
@@ -155,7 +157,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
     log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
               (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window" +
               (samples ? ", " + std::to_string(samples) + "x MSAA" : ", no anti-aliasing"));
-    scene = GlSceneRenderer::Create(textures, sceneSettings, error);
+    scene = GlSceneRenderer::Create(textures, pictureCopy, sceneSettings, error);
     if (!scene) {
         log->Error("render: " + error);
         return false;
