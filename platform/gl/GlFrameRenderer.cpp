@@ -80,7 +80,8 @@ struct GlFrameRenderer::Impl {
     WidgetLayout widgets;
     FrameSignature signature;
     FrameSignature lastSignature;
-    double clock = 0.0; ///< s of frames seen, for the inset views' redraws
+    double clock = 0.0;       ///< s of frames seen, for the inset views' redraws
+    bool drawnBefore = false; ///< a frame has been drawn since the start
 };
 
 void GlFrameRenderer::Impl::ReplaceFontTexture() {
@@ -158,7 +159,9 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
               (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window" +
               (samples ? ", " + std::to_string(samples) + "x MSAA" : ", no anti-aliasing"));
     scene = GlSceneRenderer::Create(textures, pictureCopy, sceneSettings, error);
-    if (!scene) {
+    // The picture copy is built with the rest, even where nothing is drawn off screen yet (a
+    // minimap later): a compile in the middle of play brings the driver's compiler back for a while.
+    if (!scene || !pictureCopy.Build(error)) {
         log->Error("render: " + error);
         return false;
     }
@@ -212,6 +215,12 @@ void GlFrameRenderer::Impl::AppendGuiSignature(const ImDrawData& data, const Gui
 bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int width, int height,
                            float deltaSeconds, bool force) {
     Impl& impl = *m_impl;
+    // Every program is built at the start, yet a software driver keeps its GLSL compiler and the
+    // library of built-in functions (about 6 MB) from then on, and brings them back when it makes
+    // some draws' code: they go before each frame but the first (freeing them takes a millisecond
+    // or so, which the first frame should not wait for). With nothing to let go of the call returns
+    // at once.
+    if (impl.drawnBefore) glReleaseShaderCompiler();
     const CanvasScale scale(width, height);
     const auto [sceneWidth, sceneHeight] = impl.SceneSize(width, height);
     impl.drawList.Collect(app.GetScene(), sceneWidth, sceneHeight);
@@ -267,6 +276,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     glFlush();
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();
+    impl.drawnBefore = true;
     return true;
 }
 
