@@ -32,8 +32,9 @@ public:
 
     struct ObjectSettings {
         Motion motion = Motion::Static;
-        bool trigger = false; ///< reports touches, stops nothing
-        float mass = 0.0f;    ///< kg, dynamic objects only
+        bool trigger = false;   ///< reports touches, stops nothing
+        bool meetsStill = true; ///< false: never meets a static object (a sensor for moving ones)
+        float mass = 0.0f;      ///< kg, dynamic objects only
         bool gravity = true;
         float linearDamping = 0.0f;    ///< 0..1 per second
         float angularDamping = 0.0f;   ///< 0..1 per second
@@ -83,6 +84,13 @@ public:
     /// Changing between kinematic and dynamic clears the velocity.
     void RebuildObject(Id id, const ObjectSettings& settings, std::span<const Box> boxes);
     bool IsAlive(Id id) const;
+    /// A dynamic body placed by its transform every step, with no velocity, force or gravity of its
+    /// own, moves the same as a kinematic one, which costs Bullet far less: no integration, no solver
+    /// island, one box update a step, no pairs with still scenery. Driven, it meets dynamic bodies
+    /// as an immovable one, so the caller drives it only while none is near. Returns whether the
+    /// body is driven now: never one with motion of its own, gravity, wheels, or that is not dynamic.
+    bool SetDriven(Id id, bool driven);
+    bool IsDriven(Id id) const;
 
     /// Places an object: static scenery and teleports keep no motion from it; a kinematic object's
     /// velocity for the next step is derived from where it was.
