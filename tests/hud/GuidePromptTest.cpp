@@ -19,15 +19,17 @@ TEST(GuidePrompt, SaysTheNextStepAndTheMoreUrgentFactWins) {
         const char* prompt;
     };
     const Row rows[] = {
-        {"intro", facts([](GuideFacts& f) { f.driverAboard = false; }), ""},
+        {"intro, driver walking", facts([](GuideFacts& f) { f.driverAboard = false; }),
+         "Your driver is getting on"},
+        {"intro, driver seated", facts([](GuideFacts& f) { f.driverAboard = false, f.driverSeated = true; }),
+         "Starting the engine"},
         {"no route, far off", facts([](GuideFacts&) {}), "Drive to the bus stop"},
         {"no route, stop in sight", facts([](GuideFacts& f) { f.nearStartStop = true; }), "Stop in the bay"},
         {"in the bay, rolling", facts([](GuideFacts& f) { f.inStartStop = true, f.speed = 3.0f; }),
          "Slow down to stop"},
         {"in the bay at exactly the stop speed: still rolling",
          facts([](GuideFacts& f) { f.inStartStop = true, f.speed = 1.0f; }), "Slow down to stop"},
-        {"board open", facts([](GuideFacts& f) { f.routeBoardOpen = true, f.inStartStop = true; }),
-         "Choose a route"},
+        {"board open", facts([](GuideFacts& f) { f.routeBoardOpen = true, f.inStartStop = true; }), ""},
         {"boarding", facts([](GuideFacts& f) { f.routeSelected = 2, f.cutScene = true; }),
          "Passengers boarding"},
         {"riding", facts([](GuideFacts& f) { f.routeSelected = 2; }), "Drive to Leeds"},
