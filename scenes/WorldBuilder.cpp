@@ -13,9 +13,11 @@
 #include "scenes/models/RoadModel.h"
 #include "scenes/models/StreetFurniture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <iterator>
 
 namespace citybus {
 
@@ -68,8 +70,9 @@ BuildingLot LotOf(const LotLayout& lot, unsigned seed) {
 }
 
 /// One block's buildings and trees, drawn as a few shared meshes: the buildings near and far, the
-/// tree crowns and roof snow of each theme. The meshes are made the first time one of the block's
-/// models is read, all six at once, and each model takes its own.
+/// tree crowns and roof snow of each theme. Each part (buildings, the forest's crowns, the snow's
+/// crowns and roofs) is made, near and far together, the first time its model is read, and that
+/// model takes it: a theme never shown never holds its meshes. The lots go once every part is made.
 struct BlockRecipe {
     struct Lot {
         bool tree = false;
@@ -77,25 +80,32 @@ struct BlockRecipe {
         int kind = 0;         ///< a tree's
         glm::vec3 base{0.0f}; ///< m, its footprint's middle on the ground
     };
+    enum Part { Buildings, Forest, Snow, kParts };
     std::string name;
     glm::vec3 origin{0.0f};
     OcclusionSettings occlusion;
     std::vector<Lot> lots;
     float parkLawn = 0.0f; ///< m across a park's lawn, which gets its paths and pond; 0 elsewhere
-    bool made = false;
-    std::shared_ptr<const Mesh> near, far, forest, snow, forestFar, snowFar;
+    bool made[kParts] = {false, false, false};
 
-    void Make() {
-        if (made) return;
-        made = true;
-        MeshBuilder bNear, bFar, bForest, bSnow, bForestFar, bSnowFar;
+    /// The part's near and far meshes.
+    std::vector<Model::Lod> Make(Part part) {
+        made[part] = true;
+        MeshBuilder bNear, bFar, scratch;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
         for (const Lot& lot : lots) {
-            for (MeshBuilder* b : {&bNear, &bFar, &bForest, &bSnow, &bForestFar, &bSnowFar})
+            for (MeshBuilder* b : {&bNear, &bFar})
                 b->PushTransform(local);
             if (!lot.tree) {
-                AppendBuilding(bNear, &bSnow, lot.building, 0);
-                AppendBuilding(bFar, &bSnowFar, lot.building, 1);
+                // A roof's snow is laid by the building it tops; the building itself is not kept then.
+                if (part == Buildings) {
+                    AppendBuilding(bNear, nullptr, lot.building, 0);
+                    AppendBuilding(bFar, nullptr, lot.building, 1);
+                } else if (part == Snow) {
+                    AppendBuilding(scratch, &bNear, lot.building, 0);
+                    AppendBuilding(scratch, &bFar, lot.building, 1);
+                    scratch = MeshBuilder{};
+                }
             } else {
                 // Every tree is an obstacle in both themes; only its crown changes.
                 const glm::mat4 at = glm::translate(glm::mat4(1.0f), lot.base);
@@ -105,38 +115,33 @@ struct BlockRecipe {
                     AppendTree(b, theme, lot.kind, trunk, crown, far);
                     b.PopTransform();
                 };
-                tree(bNear, palette::kForest, true, false, false);
-                tree(bForest, palette::kForest, false, true, false);
-                tree(bSnow, palette::kSnow, false, true, false);
-                tree(bForestFar, palette::kForest, false, true, true);
-                tree(bSnowFar, palette::kSnow, false, true, true);
+                if (part == Buildings) {
+                    tree(bNear, palette::kForest, true, false, false);
+                } else {
+                    const palette::Theme& theme = part == Forest ? palette::kForest : palette::kSnow;
+                    tree(bNear, theme, false, true, false);
+                    tree(bFar, theme, false, true, true);
+                }
             }
-            for (MeshBuilder* b : {&bNear, &bFar, &bForest, &bSnow, &bForestFar, &bSnowFar})
+            for (MeshBuilder* b : {&bNear, &bFar})
                 b->PopTransform();
         }
-        if (parkLawn > 0.0f)
+        if (part == Buildings && parkLawn > 0.0f)
             for (MeshBuilder* b : {&bNear, &bFar})
                 AppendParkGround(*b, parkLawn);
-        near = Share(bNear, name, &occlusion);
-        far = Share(bFar, name + "-far", &occlusion);
-        forest = Share(bForest, name + "-crowns", &occlusion);
-        forestFar = Share(bForestFar, name + "-crowns-far", &occlusion);
-        snow = Share(bSnow, name + "-snow", &occlusion);
-        snowFar = Share(bSnowFar, name + "-snow-far", &occlusion);
-        lots = {};
+        static const char* const kSuffix[kParts] = {"", "-crowns", "-snow"};
+        const std::string named = name + kSuffix[part];
+        std::vector<Model::Lod> lods{{Share(bNear, named, &occlusion), kBlockDetail},
+                                     {Share(bFar, named + "-far", &occlusion), 1e9f}};
+        if (std::all_of(std::begin(made), std::end(made), [](bool m) { return m; })) lots = {};
+        return lods;
     }
 };
 
-/// A model of the block drawn from two of its meshes, made with the rest on first read.
+/// A model of one part of the block, made on first read.
 std::shared_ptr<const Model> BlockModel(const std::shared_ptr<BlockRecipe>& block, const std::string& name,
-                                        std::shared_ptr<const Mesh> BlockRecipe::*near,
-                                        std::shared_ptr<const Mesh> BlockRecipe::*far) {
-    return MakeModelOnDemand(name, [block, near, far] {
-        block->Make();
-        std::vector<Model::Lod> lods{{std::move((*block).*near), kBlockDetail},
-                                     {std::move((*block).*far), 1e9f}};
-        return lods;
-    });
+                                        BlockRecipe::Part part) {
+    return MakeModelOnDemand(name, [block, part] { return block->Make(part); });
 }
 
 /// Where the streets and junctions, pavements included, cover the ground, relative to `origin`. Each
@@ -276,11 +281,11 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         const std::string& name = blocks[b]->name;
         const glm::vec3 at = layout.blocks[b].centre;
         ModelObject(scene, name, buildings.GetTransform(), at,
-                    BlockModel(blocks[b], name, &BlockRecipe::near, &BlockRecipe::far));
+                    BlockModel(blocks[b], name, BlockRecipe::Buildings));
         ModelObject(scene, name + "Crowns", world.forestGroup->GetTransform(), at,
-                    BlockModel(blocks[b], name + "-crowns", &BlockRecipe::forest, &BlockRecipe::forestFar));
+                    BlockModel(blocks[b], name + "-crowns", BlockRecipe::Forest));
         ModelObject(scene, name + "Snow", world.snowGroup->GetTransform(), at,
-                    BlockModel(blocks[b], name + "-snow", &BlockRecipe::snow, &BlockRecipe::snowFar));
+                    BlockModel(blocks[b], name + "-snow", BlockRecipe::Snow));
     }
     return world;
 }

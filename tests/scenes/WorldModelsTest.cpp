@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace citybus::test {
 namespace {
@@ -47,6 +48,48 @@ TEST(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
     }
     // Read again, the same meshes: made once.
     EXPECT_EQ(block->Built().lods.front().mesh, built.lods.front().mesh);
+}
+
+// A block's buildings, forest crowns and snow are made each on its own first read, in any order,
+// each part whole: the theme not shown keeps no meshes of its own.
+TEST(WorldModels, EachPartOfABlockIsMadeWholeOnItsOwnFirstRead) {
+    std::string error;
+    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+    ASSERT_TRUE(content) << error;
+    const struct {
+        const char* object;
+        const char* mesh; ///< the near mesh's name
+    } parts[] = {
+        {"Block0Snow", "-snow"},
+        {"Block0Crowns", "-crowns"},
+        {"Block0", ""},
+    };
+    Application app(ApplicationOptions{1, false, false});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    ASSERT_TRUE(app.LoadScene("GamePlay"));
+    std::vector<const Model*> models;
+    for (const auto& part : parts) {
+        const Model* model = nullptr;
+        for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
+            if (renderer->model && renderer->GetGameObject().GetName() == part.object)
+                model = renderer->model.get();
+        ASSERT_NE(model, nullptr) << part.object;
+        models.push_back(model);
+    }
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        for (std::size_t later = i; later < models.size(); ++later)
+            EXPECT_TRUE(models[later]->recipe) << parts[later].object << " made before its read";
+        const Model& built = models[i]->Built();
+        ASSERT_EQ(built.lods.size(), 2u) << parts[i].object;
+        EXPECT_GT(built.boundingRadius, 1.0f) << parts[i].object;
+        for (std::size_t l = 0; l < 2; ++l) {
+            const Mesh& mesh = *built.lods[l].mesh;
+            EXPECT_EQ(mesh.name, std::string("Block0") + parts[i].mesh + (l ? "-far" : ""))
+                << parts[i].object;
+            EXPECT_FALSE(mesh.indices.empty()) << mesh.name;
+            EXPECT_EQ(CheckMesh(mesh).degenerate, 0u) << mesh.name;
+        }
+    }
 }
 
 /// Whether a triangle of the ground sheet `mesh`, placed at `origin`, lies over the point (x, z).
