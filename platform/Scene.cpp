@@ -182,6 +182,16 @@ void Scene::RunSystemsFixedStep(float seconds) {
         m_systems[i]->FixedStep(seconds);
 }
 
+void Scene::RunSystemsFrameUpdate() {
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->FrameUpdate();
+}
+
+void Scene::RunSystemsBeforeDraw() {
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->BeforeDraw();
+}
+
 void Scene::Destroy(GameObject& object) {
     if (object.m_destroyQueued) return;
     object.m_destroyQueued = true;

@@ -88,6 +88,8 @@ public:
     void RunPendingStarts();
     void RunPhase(Phase phase);
     void RunSystemsFixedStep(float seconds);
+    void RunSystemsFrameUpdate();
+    void RunSystemsBeforeDraw();
     void FlushDestroyQueue();
     bool HasPendingDestroys() const { return !m_destroyQueue.empty() || !m_componentDestroyQueue.empty(); }
 
