@@ -3,7 +3,8 @@
 namespace citybus {
 
 std::string GuidePrompt(const GuideFacts& facts) {
-    if (!facts.driverAboard) return "";
+    // The intro takes a while before the controls show: say what the player is waiting for.
+    if (!facts.driverAboard) return facts.driverSeated ? "Starting the engine" : "Your driver is getting on";
     if (facts.arrived) return "Passengers getting off";
     if (facts.routeBoardOpen) return "Choose a route";
     if (facts.tollWaiting) return "Pay the toll";

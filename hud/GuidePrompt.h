@@ -8,6 +8,7 @@ namespace citybus {
 /// one line that says what to do next.
 struct GuideFacts {
     bool driverAboard = false; ///< the intro has handed the bus over
+    bool driverSeated = false; ///< the walking driver has got in; the engine is still to start
     bool routeBoardOpen = false;
     bool tollWaiting = false; ///< a toll plaza holds the bus until paid
     bool arrived = false;     ///< the end stop has taken the passengers
@@ -26,7 +27,7 @@ struct GuideFacts {
 /// The bus counts as stopped below this speed, as the stops do.
 inline constexpr float kGuideStoppedBelow = 1.0f; ///< m/s
 
-/// The prompt line for these facts; empty while the intro plays.
+/// The prompt line for these facts.
 std::string GuidePrompt(const GuideFacts& facts);
 
 } // namespace citybus

@@ -68,8 +68,10 @@ void RouteGuide::LateUpdate() {
 
     GuideFacts facts;
     facts.cutScene = player->iSCutScene;
-    if (!facts.cutScene && !(driver && driver->IsActiveSelf())) m_driverAboard = true;
+    const bool walking = driver && driver->IsActiveSelf();
+    if (!facts.cutScene && !walking) m_driverAboard = true;
     facts.driverAboard = m_driverAboard;
+    facts.driverSeated = !walking;
     facts.routeSelected = prefs.GetInt(keys::kRouteSelected);
     if (facts.routeSelected != 2) m_rode = false;
     if (facts.routeSelected == 2 && !facts.cutScene) m_rode = true;

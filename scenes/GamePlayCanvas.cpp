@@ -158,12 +158,13 @@ void BuildPauseExtras(UiBuilder& ui, Transform* root, GameObject& pause) {
     parts.back->Bind(close, "Switch");
     parts.screen->BackByKey = parts.back;
 
-    // Opaque: the minimap's view lies under this corner.
-    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {200, 365}, {360, 530}, "panel",
+    // Right of the pause panel: the pause's banner ad takes the bottom-left corner. Opaque over the
+    // driving view.
+    GameObject& controls = ui.Panel("Controls", &pause.GetTransform(), {1090, 365}, {360, 530}, "panel",
                                     glm::vec4(glm::vec3(kDim), 1.0f));
-    ui.Label("Title", &controls.GetTransform(), {200, 595}, {340, 40}, "CONTROLS", 28.0f, kGold);
+    ui.Label("Title", &controls.GetTransform(), {1090, 600}, {340, 40}, "CONTROLS", 28.0f, kGold);
     controls.AddComponent<ControlsOverlay>().List =
-        &ui.Label("List", &controls.GetTransform(), {200, 345}, {340, 440}, "", 17.0f);
+        &ui.Label("List", &controls.GetTransform(), {1090, 345}, {340, 470}, "", 17.0f);
 }
 
 void BuildPanels(Scene& scene, UiBuilder& ui, GamePlayCanvas& canvas, GameManager& manager) {

@@ -5,9 +5,10 @@
 namespace citybus {
 
 namespace {
-constexpr float kMinCloseSize = 40.0f;  ///< px; big enough for a finger
-constexpr float kCloseFraction = 0.07f; ///< of the ad's smaller side
-constexpr float kMargin = 12.0f;        ///< px
+constexpr float kMinCloseSize = 40.0f;   ///< px; big enough for a finger
+constexpr float kCloseFraction = 0.07f;  ///< of the ad's smaller side
+constexpr float kMargin = 12.0f;         ///< px
+constexpr float kBannerBadgeMax = 42.0f; ///< px; a top banner's full height, a tall banner's corner tag
 } // namespace
 
 glm::vec4 AdLayout::CloseButton(const AdOverlay& ad) {
@@ -17,11 +18,13 @@ glm::vec4 AdLayout::CloseButton(const AdOverlay& ad) {
 }
 
 glm::vec4 AdLayout::Badge(const AdOverlay& ad) {
-    // Inside a banner the badge fills most of its height; on a full-screen ad it is a corner tag.
-    // Inside a banner of any size: the inset and the badge shrink with the banner's height.
-    const float inset = ad.kind == AdOverlay::Kind::Banner ? std::min(4.0f, ad.rect.w * 0.08f) : kMargin;
-    const float height =
-        ad.kind == AdOverlay::Kind::Banner ? std::max(ad.rect.w - 2.0f * inset, 0.0f) : 36.0f;
+    // Inside a strip banner the badge fills most of its height; on a tall banner or a full-screen ad it
+    // is a corner tag. The inset and the badge shrink with a thin banner's height, and the badge never
+    // runs wider than its banner.
+    const bool banner = ad.kind == AdOverlay::Kind::Banner;
+    const float inset = banner ? std::min(4.0f, ad.rect.w * 0.08f) : kMargin;
+    float height = banner ? std::clamp(ad.rect.w - 2.0f * inset, 0.0f, kBannerBadgeMax) : 36.0f;
+    if (banner) height = std::min(height, std::max(ad.rect.z - 2.0f * inset, 0.0f) / 1.6f);
     return {ad.rect.x + inset, ad.rect.y + inset, height * 1.6f, height};
 }
 

@@ -201,10 +201,18 @@ void GuiPainter::PaintBanner(ImDrawList& list, const AdOverlay& ad) const {
     list.AddRect(min, max, IM_COL32(60, 60, 70, 255), 0.0f, 0, 2.0f);
     PaintBadge(list, ad);
     const glm::vec4 badge = AdLayout::Badge(ad);
-    const ImVec2 textMin(badge.x + badge.z + 6.0f, min.y);
     list.PushClipRect(min, max, true);
-    const std::string label = ad.test ? "Test ad  " + ad.unitId : "Advertisement  " + ad.unitId;
-    PaintText(list, label, textMin, max, std::clamp(ad.rect.w * 0.32f, 10.0f, 22.0f), kAdInk);
+    const std::string kind = ad.test ? "Test ad" : "Advertisement";
+    if (ad.rect.w >= 2.0f * badge.w) {
+        // A tall banner: the label under the corner tag, across the banner.
+        const ImVec2 textMin(min.x + 8.0f, badge.y + badge.w);
+        PaintText(list, kind + "\n" + ad.unitId, textMin, ImVec2(max.x - 8.0f, max.y - badge.w),
+                  std::clamp(ad.rect.z * 0.06f, 10.0f, 22.0f), kAdInk);
+    } else {
+        const ImVec2 textMin(badge.x + badge.z + 6.0f, min.y);
+        PaintText(list, kind + "  " + ad.unitId, textMin, max, std::clamp(ad.rect.w * 0.32f, 10.0f, 22.0f),
+                  kAdInk);
+    }
     list.PopClipRect();
 }
 

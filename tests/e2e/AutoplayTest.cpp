@@ -191,10 +191,18 @@ TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
     })) << State();
     const std::string to = content->content.catalogue.lists[1].cities[1].routes[0].to;
     // In this order, each at least once; the pilot's pace decides what else shows between them.
-    const std::vector<std::string> steps = {
-        "Drive to the bus stop", "Stop in the bay",       "Slow down to stop", "Choose a route",
-        "Passengers boarding",   "Drive to " + to,        "Pay the toll",      "Stop at " + to,
-        "Slow down to stop",     "Passengers getting off"};
+    const std::vector<std::string> steps = {"Your driver is getting on",
+                                            "Starting the engine",
+                                            "Drive to the bus stop",
+                                            "Stop in the bay",
+                                            "Slow down to stop",
+                                            "Choose a route",
+                                            "Passengers boarding",
+                                            "Drive to " + to,
+                                            "Pay the toll",
+                                            "Stop at " + to,
+                                            "Slow down to stop",
+                                            "Passengers getting off"};
     std::string all;
     for (const std::string& line : seen)
         all += line + " | ";

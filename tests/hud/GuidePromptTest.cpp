@@ -19,7 +19,10 @@ TEST(GuidePrompt, SaysTheNextStepAndTheMoreUrgentFactWins) {
         const char* prompt;
     };
     const Row rows[] = {
-        {"intro", facts([](GuideFacts& f) { f.driverAboard = false; }), ""},
+        {"intro, driver walking", facts([](GuideFacts& f) { f.driverAboard = false; }),
+         "Your driver is getting on"},
+        {"intro, driver seated", facts([](GuideFacts& f) { f.driverAboard = false, f.driverSeated = true; }),
+         "Starting the engine"},
         {"no route, far off", facts([](GuideFacts&) {}), "Drive to the bus stop"},
         {"no route, stop in sight", facts([](GuideFacts& f) { f.nearStartStop = true; }), "Stop in the bay"},
         {"in the bay, rolling", facts([](GuideFacts& f) { f.inStartStop = true, f.speed = 3.0f; }),
