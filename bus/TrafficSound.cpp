@@ -15,8 +15,18 @@ void TrafficSound::Start() { m_last = GetTransform().GetPosition(); }
 void TrafficSound::Update() {
     AudioSource* source = engine.Get();
     if (!source) return;
+    if (!GetApp().IsSoundHeard()) {
+        if (!source->IsPlaying()) source->Play();
+        m_heard = false;
+        return;
+    }
     const float seconds = GetApp().GetTime().GetDeltaTime();
     const glm::vec3 now = GetTransform().GetPosition();
+    if (!m_heard) {
+        // Heard from now on: where the car stood frames ago says nothing of its speed.
+        m_heard = true;
+        m_last = now;
+    }
     if (seconds <= 0.0f) return;
     const float speed = glm::length(now - m_last) / seconds;
     m_last = now;
