@@ -3,6 +3,7 @@
 #include "ads/ADS_Init.h"
 #include "menu/AudioController.h"
 #include "menu/BackKeyNavigation.h"
+#include "menu/BuyHint.h"
 #include "menu/ConsentDialogue.h"
 #include "menu/CountrySelector.h"
 #include "menu/LinkNotice.h"
@@ -148,6 +149,10 @@ void BuildStore(Scene& scene, UiBuilder& ui, Transform* canvas, MenuParts parts,
     store.LockImage = lock.GetComponent<Image>();
     Button& buy = ui.MakeButton("Buy", p, {640, 110}, {260, 80}, "BUY", store, "Buy");
     store.btnBuy = &buy;
+    BuyHint& hint = buy.GetGameObject().AddComponent<BuyHint>();
+    hint.store = &store;
+    hint.label =
+        &ui.Label("Shortfall", p, {640, 45}, {420, 34}, "", 22.0f, glm::vec4(1.0f, 0.55f, 0.45f, 1.0f));
     store.BuyImage = "buy";
     store.NextImage = "select";
     ui.MakeButton("Next", p, {1080, 380}, {110, 110}, ">", store, "Next");

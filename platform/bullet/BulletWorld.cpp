@@ -27,6 +27,7 @@ struct Slot {
     bool hasShapes = false;
     bool compound = false;
     bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
+    bool driven = false;    ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
@@ -57,6 +58,13 @@ const Slot* SlotOf(const btCollisionObject* object) {
     return static_cast<const Slot*>(object->getUserPointer());
 }
 
+/// How Bullet moves the object: a driven dynamic body goes as a kinematic one.
+BulletWorld::Motion MotionOf(const Slot& slot) {
+    return slot.driven && slot.settings.motion == BulletWorld::Motion::Dynamic
+               ? BulletWorld::Motion::Kinematic
+               : slot.settings.motion;
+}
+
 // Replaces the group and mask test: the rules need to know what each side is.
 class PairFilter : public btOverlapFilterCallback {
 public:
@@ -67,9 +75,8 @@ public:
         // Static against static, and a body against its own colliders, never meet.
         if (a->settings.owner == b->settings.owner) return false;
         // Kinematic or static solids only matter to each other as trigger volumes.
-        return a->settings.trigger || b->settings.trigger ||
-               a->settings.motion == BulletWorld::Motion::Dynamic ||
-               b->settings.motion == BulletWorld::Motion::Dynamic;
+        return a->settings.trigger || b->settings.trigger || MotionOf(*a) == BulletWorld::Motion::Dynamic ||
+               MotionOf(*b) == BulletWorld::Motion::Dynamic;
     }
 };
 
@@ -98,9 +105,9 @@ private:
     bool m_hitTriggers;
 };
 
-int GroupOf(const BulletWorld::ObjectSettings& settings) {
-    if (settings.trigger) return btBroadphaseProxy::SensorTrigger;
-    switch (settings.motion) {
+int GroupOf(const Slot& slot) {
+    if (slot.settings.trigger) return btBroadphaseProxy::SensorTrigger;
+    switch (MotionOf(slot)) {
     case BulletWorld::Motion::Static: return btBroadphaseProxy::StaticFilter;
     case BulletWorld::Motion::Kinematic: return btBroadphaseProxy::KinematicFilter;
     case BulletWorld::Motion::Dynamic: break;
@@ -399,14 +406,38 @@ struct BulletWorld::State {
         const bool wasDynamic = slot.settings.motion == Motion::Dynamic;
         const bool motionChanged = slot.settings.motion != settings.motion;
         slot.settings = settings;
+        // A body that stops or starts being dynamic is no longer stood in for.
+        if (motionChanged) slot.driven = false;
         body.setCollisionShape(slot.shape.get());
         body.setUserIndex(static_cast<int>(settings.owner));
+        ApplyMotion(slot);
+        int bodyFlags = body.getFlags();
+        // A body that cannot turn has no gyroscopic torque to work out each step.
+        if (settings.angularFactor == glm::vec3(0.0f))
+            bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        else
+            bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        body.setFlags(bodyFlags);
+        body.setDamping(settings.linearDamping, settings.angularDamping);
+        body.setLinearFactor(ToBullet(settings.linearFactor));
+        body.setAngularFactor(ToBullet(settings.angularFactor));
+        if (motionChanged && (wasDynamic || settings.motion == Motion::Dynamic)) {
+            body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        }
+        body.clearForces();
+    }
 
+    /// Mass, kind, gravity and waking as Bullet is to move the object; velocities and forces stay.
+    void ApplyMotion(Slot& slot) {
+        btRigidBody& body = *slot.body;
+        const ObjectSettings& settings = slot.settings;
+        const Motion motion = MotionOf(slot);
         int flags = body.getCollisionFlags() &
                     ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (settings.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (settings.motion == Motion::Dynamic) {
+        if (motion == Motion::Dynamic) {
             btVector3 inertia(0.0f, 0.0f, 0.0f);
             if (slot.hasShapes)
                 slot.shape->calculateLocalInertia(settings.mass, inertia);
@@ -416,8 +447,8 @@ struct BulletWorld::State {
         } else {
             body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
             flags &= ~btCollisionObject::CF_STATIC_OBJECT; // setMassProps sets it; choose below
-            flags |= settings.motion == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                          : btCollisionObject::CF_STATIC_OBJECT;
+            flags |= motion == Motion::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                 : btCollisionObject::CF_STATIC_OBJECT;
         }
         body.setCollisionFlags(flags);
         body.updateInertiaTensor();
@@ -427,28 +458,15 @@ struct BulletWorld::State {
             bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
         else
             bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
-        // A body that cannot turn has no gyroscopic torque to work out each step.
-        if (settings.angularFactor == glm::vec3(0.0f))
-            bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-        else
-            bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
         body.setFlags(bodyFlags);
-        body.setGravity(settings.gravity && settings.motion == Motion::Dynamic ? world.getGravity()
-                                                                               : btVector3(0.0f, 0.0f, 0.0f));
-        body.setDamping(settings.linearDamping, settings.angularDamping);
-        body.setLinearFactor(ToBullet(settings.linearFactor));
-        body.setAngularFactor(ToBullet(settings.angularFactor));
-        if (motionChanged && (wasDynamic || settings.motion == Motion::Dynamic)) {
-            body.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-            body.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        }
-        body.clearForces();
+        body.setGravity(settings.gravity && motion == Motion::Dynamic ? world.getGravity()
+                                                                      : btVector3(0.0f, 0.0f, 0.0f));
 
         // Kinematic bodies must stay awake: the dispatcher skips pairs where neither side is active,
         // and every static object sleeps.
-        if (settings.motion == Motion::Kinematic || slot.keepAwake)
+        if (motion == Motion::Kinematic || slot.keepAwake)
             body.forceActivationState(DISABLE_DEACTIVATION);
-        else if (settings.motion == Motion::Dynamic)
+        else if (motion == Motion::Dynamic)
             body.forceActivationState(ACTIVE_TAG);
     }
 
@@ -457,7 +475,8 @@ struct BulletWorld::State {
         world.removeRigidBody(slot.body.get());
     }
     void AddToWorld(Slot& slot) {
-        world.addRigidBody(slot.body.get(), GroupOf(slot.settings), btBroadphaseProxy::AllFilter);
+        world.addRigidBody(slot.body.get(), GroupOf(slot), btBroadphaseProxy::AllFilter);
+        // A driven body keeps the still velocity it was driven with: nothing to save for it.
         if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)
             world.AddKinematicSolid(slot.body.get());
         if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
@@ -549,6 +568,27 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     s.AddToWorld(*slot);
 }
 
+bool BulletWorld::SetDriven(Id id, bool driven) {
+    State& s = *m_state;
+    Slot* slot = s.FindBody(id);
+    if (!slot || slot->settings.motion != Motion::Dynamic || slot->keepAwake) return false;
+    const btRigidBody& body = *slot->body;
+    // Only a body with nothing to integrate moves the same as a kinematic one.
+    driven = driven && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
+             body.getTotalForce().isZero() && body.getTotalTorque().isZero() && !slot->settings.gravity;
+    if (driven == slot->driven) return driven;
+    s.RemoveFromWorld(*slot);
+    slot->driven = driven;
+    s.ApplyMotion(*slot);
+    s.AddToWorld(*slot);
+    return driven;
+}
+
+bool BulletWorld::IsDriven(Id id) const {
+    const Slot* slot = m_state->FindBody(id);
+    return slot && slot->driven;
+}
+
 bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) != nullptr; }
 
 void BulletWorld::SetPose(Id id, const Pose& pose) {
@@ -571,7 +611,8 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     btRigidBody& body = *slot->body;
     body.setWorldTransform(ToBullet(pose));
     slot->placed = body.getWorldTransform();
-    switch (slot->settings.motion) {
+    // A driven body is boxed by the step, as every awake kinematic one is.
+    switch (MotionOf(*slot)) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
     case Motion::Kinematic: break; // the step derives its velocity from the last pose
     case Motion::Dynamic:
@@ -603,6 +644,8 @@ void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setLinearVelocity(ToBullet(velocity));
     slot->body->activate(true);
+    // Motion of its own: no longer one a kinematic body can stand in for.
+    if (slot->driven) SetDriven(id, true);
 }
 
 glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
@@ -615,6 +658,8 @@ void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setAngularVelocity(ToBullet(velocity));
     slot->body->activate(true);
+    // Motion of its own: no longer one a kinematic body can stand in for.
+    if (slot->driven) SetDriven(id, true);
 }
 
 void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
@@ -622,6 +667,8 @@ void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->applyCentralForce(ToBullet(force));
     slot->body->activate(true);
+    // Motion of its own: no longer one a kinematic body can stand in for.
+    if (slot->driven) SetDriven(id, true);
 }
 
 void BulletWorld::Step(float seconds) {

@@ -83,6 +83,13 @@ public:
     /// Changing between kinematic and dynamic clears the velocity.
     void RebuildObject(Id id, const ObjectSettings& settings, std::span<const Box> boxes);
     bool IsAlive(Id id) const;
+    /// A dynamic body placed by its transform every step, with no velocity, force or gravity of its
+    /// own, moves the same as a kinematic one, which costs Bullet far less: no integration, no solver
+    /// island, one box update a step, no pairs with still scenery. Driven, it meets dynamic bodies
+    /// as an immovable one, so the caller drives it only while none is near. Returns whether the
+    /// body is driven now: never one with motion of its own, gravity, wheels, or that is not dynamic.
+    bool SetDriven(Id id, bool driven);
+    bool IsDriven(Id id) const;
 
     /// Places an object: static scenery and teleports keep no motion from it; a kinematic object's
     /// velocity for the next step is derived from where it was.

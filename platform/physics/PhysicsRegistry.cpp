@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <string>
 
 namespace citybus {
@@ -16,6 +17,10 @@ namespace {
 
 // A Bullet object's user value: a collider slot, or a body slot with this bit.
 constexpr std::uint32_t kBodyUser = 0x80000000u;
+
+// m between the solids of a driven body and a dynamic body that moves itself: far more than either
+// moves in a step, so the driven one is dynamic again well before they can meet.
+constexpr float kDriveClearance = 4.0f;
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -47,6 +52,12 @@ std::uint32_t TakeSlot(std::vector<std::unique_ptr<Record>>& records, std::vecto
 
 } // namespace
 
+PhysicsRegistry::BodyFields PhysicsRegistry::BodyFields::Of(const Rigidbody& rigidbody) {
+    return {rigidbody.mass,           rigidbody.useGravity,    rigidbody.isKinematic,
+            rigidbody.centerOfMass,   rigidbody.linearDamping, rigidbody.angularDamping,
+            rigidbody.freezePosition, rigidbody.freezeRotation};
+}
+
 PhysicsRegistry::PhysicsRegistry(PhysicsWorld& world, Scene& scene, BulletWorld& bullet, Logger& log)
     : m_world(&world), m_scene(&scene), m_bullet(&bullet), m_log(&log) {}
 
@@ -73,6 +84,11 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     body.objectPose = {transform.GetPosition(), transform.GetRotation()};
     body.poseStamp = 0;
     body.frameHeld = false;
+    body.placed = false;
+    body.driven = false;
+    body.reach = 0.0f;
+    body.triggersStale = true;
+    body.fields = BodyFields::Of(rigidbody);
     body.object = m_bullet->CreateObject(body.settings, {}, BodyFrame(body));
     body.rebuild = true;
     m_bullet->SetLinearVelocity(body.object, rigidbody.m_pendingVelocity);
@@ -240,7 +256,7 @@ bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const BodyReco
            collider.GetShape() != record.syncedShape;
 }
 
-void PhysicsRegistry::SyncIn() {
+void PhysicsRegistry::SyncIn(bool beforeStep) {
     m_synced = 0;
     m_scene->TakeWatchedChanges(m_moved);
     for (const Ref<Transform>& moved : m_moved)
@@ -251,10 +267,18 @@ void PhysicsRegistry::SyncIn() {
     m_unplaceable.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
-        const glm::vec3 scale = body->component->GetTransform().LossyScale();
-        SyncBodySettings(*body, scale);
-        const bool rescaled = scale != body->scale;
-        body->scale = scale;
+        const Rigidbody& rigidbody = *body->component;
+        // Scale only changes with the chain's stamp; fields are taken up before a step.
+        bool rescaled = false;
+        if (rigidbody.GetTransform().ChainStamp() != body->poseStamp) {
+            const glm::vec3 scale = rigidbody.GetTransform().LossyScale();
+            rescaled = scale != body->scale;
+            body->scale = scale;
+        }
+        if (rescaled || (beforeStep && !(BodyFields::Of(rigidbody) == body->fields))) {
+            body->fields = BodyFields::Of(rigidbody);
+            SyncBodySettings(*body, body->scale);
+        }
         for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
             for (std::uint32_t slot : *riding)
                 if (ColliderRecord& record = *m_colliders[slot]; rescaled || RidingChanged(record, *body))
@@ -267,13 +291,17 @@ void PhysicsRegistry::SyncIn() {
         if (!record.dirty || !record.component) continue;
         record.dirty = false;
         SyncCollider(record);
+        if (record.body >= 0) m_bodies[static_cast<std::size_t>(record.body)]->triggersStale = true;
         ++m_synced;
     }
     m_dirty.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
-        if (body->rebuild) RebuildBody(*body);
-        SyncBodyPose(*body);
+        const bool rebuilt = body->rebuild;
+        if (rebuilt) RebuildBody(*body);
+        // Triggers ride where Bullet has the body: placed again only when that may have changed.
+        if (!SyncBodyPose(*body) && !rebuilt && !body->triggersStale) continue;
+        body->triggersStale = false;
         if (body->triggers.empty()) continue;
         // A held kinematic frame is where Bullet still has the body: nothing but a placing moves it.
         const bool held = body->settings.motion == BulletWorld::Motion::Kinematic && body->frameHeld;
@@ -288,6 +316,65 @@ void PhysicsRegistry::SyncIn() {
             m_bullet->SetPose(trigger.object, pose);
         }
     }
+    if (beforeStep) ChooseDriven();
+}
+
+void PhysicsRegistry::ChooseDriven() {
+    // Every body with solids, in order along X (kept from the step before, so sorting it again is
+    // cheap): a follower is driven only while no other body's solids are near it.
+    std::erase_if(m_near, [this](const Neighbour& entry) {
+        const BodyRecord& body = *m_bodies[entry.slot];
+        return !body.component || body.generation != entry.generation || body.solids.empty();
+    });
+    for (const auto& body : m_bodies)
+        body->listed = false;
+    for (const Neighbour& entry : m_near)
+        m_bodies[entry.slot]->listed = true;
+    for (const auto& body : m_bodies)
+        if (body->component && !body->solids.empty() && !body->listed)
+            m_near.push_back({glm::vec3(0.0f), 0.0f, body->slot, body->generation});
+    float widest = 0.0f;
+    for (Neighbour& entry : m_near) {
+        const BodyRecord& body = *m_bodies[entry.slot];
+        entry.at = body.objectPose.position;
+        entry.reach = body.reach;
+        entry.follows =
+            body.placed && !body.settings.gravity && body.settings.motion == BulletWorld::Motion::Dynamic;
+        entry.close = false;
+        widest = std::max(widest, body.reach);
+    }
+    for (std::size_t i = 1; i < m_near.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_near[j].at.x < m_near[j - 1].at.x; --j)
+            std::swap(m_near[j], m_near[j - 1]);
+    for (std::size_t i = 0; i < m_near.size(); ++i) {
+        Neighbour& a = m_near[i];
+        const float window = a.reach + widest + kDriveClearance;
+        for (std::size_t j = i + 1; j < m_near.size() && m_near[j].at.x - a.at.x < window; ++j) {
+            Neighbour& b = m_near[j];
+            if (!a.follows && !b.follows) continue;
+            const float apart = a.reach + b.reach + kDriveClearance;
+            const glm::vec3 d = b.at - a.at;
+            if (glm::dot(d, d) < apart * apart) a.close = b.close = true;
+        }
+    }
+    for (auto& body : m_bodies)
+        body->placed = false;
+    for (const Neighbour& entry : m_near) {
+        BodyRecord& body = *m_bodies[entry.slot];
+        const bool drive = entry.follows && !entry.close;
+        // Asked again while driven: motion given to the body since ends the drive.
+        if (drive || body.driven) body.driven = m_bullet->SetDriven(body.object, drive);
+    }
+    // A body that lost its solids moves as it is set up.
+    for (auto& body : m_bodies)
+        if (body->component && body->driven && body->solids.empty())
+            body->driven = m_bullet->SetDriven(body->object, false);
+}
+
+std::size_t PhysicsRegistry::DrivenBodyCount() const {
+    return static_cast<std::size_t>(std::count_if(m_bodies.begin(), m_bodies.end(), [this](const auto& body) {
+        return body->component && m_bullet->IsDriven(body->object);
+    }));
 }
 
 void PhysicsRegistry::RecordVelocities() {
@@ -441,7 +528,14 @@ void PhysicsRegistry::RebuildBody(BodyRecord& body) {
         collider.local = LocalPose(collider, body);
         boxes.push_back({collider.local.position, collider.local.rotation, collider.halfExtents});
     }
+    // Around the object's origin, which the neighbour search uses.
+    body.reach = 0.0f;
+    for (const BulletWorld::Box& box : boxes)
+        body.reach =
+            std::max(body.reach, glm::length(box.center + body.centerOfMass) + glm::length(box.halfExtents));
     m_bullet->RebuildObject(body.object, body.settings, boxes);
+    // Bullet stops driving a body that is no longer dynamic.
+    if (body.settings.motion != BulletWorld::Motion::Dynamic) body.driven = false;
     body.rebuild = false;
     body.frameHeld = false;
 }
@@ -451,10 +545,12 @@ Pose PhysicsRegistry::BodyFrame(const BodyRecord& body) {
             body.objectPose.rotation};
 }
 
-void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
+bool PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
     const Transform& transform = body.component->GetTransform();
     // An unchanged chain stamp means the same world pose: no need to work it out again.
     const std::uint64_t stamp = transform.ChainStamp();
+    if (stamp == body.poseStamp && (body.settings.motion != BulletWorld::Motion::Kinematic || body.frameHeld))
+        return false;
     const Pose pose =
         stamp == body.poseStamp ? body.objectPose : Pose{transform.GetPosition(), transform.GetRotation()};
     const bool moved = pose != body.objectPose;
@@ -463,14 +559,17 @@ void PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
     // Kinematic bodies follow their transform; a dynamic one only when something else moved it.
     if (body.settings.motion == BulletWorld::Motion::Kinematic) {
         const Pose frame = BodyFrame(body);
-        if (body.frameHeld && frame == body.heldFrame) return;
+        if (body.frameHeld && frame == body.heldFrame) return false;
         body.frameHeld = true;
         body.heldFrame = frame;
         m_bullet->SetPose(body.object, frame);
         body.heldPose = m_bullet->GetPose(body.object);
     } else if (moved) {
         m_bullet->SetPose(body.object, BodyFrame(body));
+        body.placed = true;
     }
+    // A dynamic body the step moved was read back: its triggers follow.
+    return true;
 }
 
 // Out of Bullet, after a step.

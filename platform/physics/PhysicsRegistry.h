@@ -34,6 +34,20 @@ class Transform;
 /// its transform stays put are taken up when it is re-enabled.
 class PhysicsRegistry {
 public:
+    /// A body's fields as last taken up, so an unchanged body is told apart cheaply.
+    struct BodyFields {
+        float mass = 0.0f;
+        bool useGravity = false;
+        bool isKinematic = false;
+        glm::vec3 centerOfMass{0.0f};
+        float linearDamping = 0.0f;
+        float angularDamping = 0.0f;
+        glm::bvec3 freezePosition{false};
+        glm::bvec3 freezeRotation{false};
+        bool operator==(const BodyFields&) const = default;
+        static BodyFields Of(const Rigidbody& rigidbody);
+    };
+
     struct BodyRecord {
         Rigidbody* component = nullptr;
         std::uint32_t slot = 0;
@@ -55,6 +69,14 @@ public:
         Pose heldFrame;
         Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
         glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
+        // A dynamic body its transform places every step (scenery traffic on its path) is driven in
+        // Bullet as a kinematic one while no other dynamic body is near enough to meet it.
+        bool placed = false; ///< its transform moved it since the last step
+        bool driven = false;
+        float reach = 0.0f;        ///< m from the object's origin to the farthest corner of its solids
+        bool triggersStale = true; ///< a trigger riding it joined or changed since they were placed
+        BodyFields fields;
+        bool listed = false; ///< scratch: has its entry in the neighbour list
     };
 
     struct ColliderRecord {
@@ -99,8 +121,9 @@ public:
     PhysicsSide SideOf(const ColliderRecord& record) const;
     bool IsDynamic(const ColliderRecord& record) const;
 
-    /// Takes up changes to fields, hierarchy and transforms.
-    void SyncIn();
+    /// Takes up changes to fields, hierarchy and transforms; `beforeStep` also chooses which bodies
+    /// Bullet drives (a query between steps leaves that as the step chose it).
+    void SyncIn(bool beforeStep = true);
     void RecordVelocities();
     /// Dynamic bodies write their transforms.
     void WriteBack();
@@ -109,6 +132,8 @@ public:
     std::size_t ColliderCount() const { return m_colliderCount; }
     /// Colliders read again and placed in Bullet by the last sync: new, changed or moved ones.
     std::size_t SyncedColliderCount() const { return m_synced; }
+    /// Dynamic bodies Bullet moves as kinematic ones in the coming step.
+    std::size_t DrivenBodyCount() const;
 
 private:
     void MarkDirty(ColliderRecord& record);
@@ -125,7 +150,9 @@ private:
     void Detach(ColliderRecord& record);
     Pose LocalPose(const ColliderRecord& record, const BodyRecord& body) const;
     void RebuildBody(BodyRecord& body);
-    void SyncBodyPose(BodyRecord& body);
+    /// False when the body's pose in Bullet stayed as it was.
+    bool SyncBodyPose(BodyRecord& body);
+    void ChooseDriven();
     static Pose BodyFrame(const BodyRecord& body);
 
     PhysicsWorld* m_world;
@@ -139,6 +166,15 @@ private:
     std::vector<std::uint32_t> m_dirty;       ///< collider slots to sync at the next step
     std::vector<std::uint32_t> m_unplaceable; ///< left out for a bad shape: read every step until fixed
     std::vector<Ref<Transform>> m_moved;      ///< scratch: watched transforms that changed
+    struct Neighbour {
+        glm::vec3 at{0.0f};
+        float reach = 0.0f;
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+        bool follows = false; ///< dynamic, placed by its transform this step, no gravity
+        bool close = false;   ///< another body's solids are near
+    };
+    std::vector<Neighbour> m_near; ///< scratch for choosing the driven bodies
     std::uint32_t m_nextSerial = 1;
     std::size_t m_bodyCount = 0;
     std::size_t m_colliderCount = 0;

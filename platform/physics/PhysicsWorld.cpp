@@ -105,12 +105,13 @@ void PhysicsWorld::SetSceneryCells(const glm::vec2& origin, float size) { m_bull
 std::size_t PhysicsWorld::BodyCount() const { return m_registry->BodyCount(); }
 std::size_t PhysicsWorld::ColliderCount() const { return m_registry->ColliderCount(); }
 std::size_t PhysicsWorld::SyncedColliderCount() const { return m_registry->SyncedColliderCount(); }
+std::size_t PhysicsWorld::DrivenBodyCount() const { return m_registry->DrivenBodyCount(); }
 
 // Queries, wheels and listeners.
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, bool hitTriggers) {
-    m_registry->SyncIn(); // colliders enabled or moved since the last step count
+    m_registry->SyncIn(false); // colliders enabled or moved since the last step count
     BulletWorld::RayHit found;
     if (!m_bullet->Raycast(origin, direction, maxDistance, hitTriggers, found)) return false;
     const PhysicsRegistry::ColliderRecord* record = m_registry->Resolve(found.user, found.child);

@@ -86,6 +86,9 @@ public:
     /// Colliders read again and placed by the last step's sync: those that joined, changed or moved
     /// (relative to their body, for colliders riding one). Still scenery never counts.
     std::size_t SyncedColliderCount() const;
+    /// Dynamic bodies that their transforms place every step, stood in for by kinematic ones in
+    /// Bullet while no dynamic body that moves itself is near.
+    std::size_t DrivenBodyCount() const;
 
 private:
     friend class Collider;

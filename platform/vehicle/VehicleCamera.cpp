@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -30,6 +31,7 @@ constexpr float kCloseShare = 0.6f;    ///< of the chase distance, for the close
 constexpr float kHighDistance = 20.0f; ///< m behind, for the high view
 constexpr float kHighHeight = 16.0f;   ///< m above
 constexpr float kWallGap = 0.6f;       ///< m kept in front of scenery that blocks the view
+constexpr float kProbeSpacing = 0.8f;  ///< m between the view probe's rays, wider than a trunk
 constexpr float kSeatPitch = 6.0f;     ///< degrees down from the driver's seat
 } // namespace
 
@@ -38,10 +40,23 @@ glm::vec3 VehicleCamera::Unblocked(const glm::vec3& pivot, const glm::vec3& want
     const glm::vec3 apart = wanted - pivot;
     const float length = glm::length(apart);
     if (!world || length < 1e-3f) return wanted;
-    RaycastHit hit;
-    // Only still scenery counts: a passing car should not make the camera jump.
-    if (!world->Raycast(pivot, apart / length, length, hit) || hit.rigidbody) return wanted;
-    return pivot + apart / length * std::max(hit.distance - kWallGap, 0.5f);
+    const glm::vec3 direction = apart / length;
+    // Three rays side by side: a wall or a building stops at least two of them, a post or a trunk one at
+    // most, and a camera that jumps in for every lamp post it passes is worse than a post in the view.
+    glm::vec3 side = glm::cross(direction, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float sideLength = glm::length(side);
+    side = sideLength > 1e-3f ? side / sideLength * kProbeSpacing : glm::vec3(0.0f);
+    std::array<float, 3> stops{};
+    for (int ray = 0; ray < 3; ++ray) {
+        RaycastHit hit;
+        const glm::vec3 from = pivot + side * static_cast<float>(ray - 1);
+        // Only still scenery counts: a passing car should not make the camera jump.
+        const bool blocked = world->Raycast(from, direction, length, hit) && !hit.rigidbody;
+        stops[static_cast<std::size_t>(ray)] = blocked ? hit.distance : length + 1.0f;
+    }
+    std::sort(stops.begin(), stops.end());
+    if (stops[1] > length) return wanted;
+    return pivot + direction * std::max(stops[1] - kWallGap, 0.5f);
 }
 
 void VehicleCamera::FollowSeat(const Transform& targetTransform, const Pose& drawn) {

@@ -1,3 +1,4 @@
+#include "menu/BuyHint.h"
 #include "tests/menu/MenuScene.h"
 
 namespace citybus::test {
@@ -92,6 +93,36 @@ TEST_F(StoreManagerTest, BuyingNeedsTheFullPriceAndStoresTheNearestIntegerHalves
         else
             ExpectShown(1, FormatGeneral(c.price), true);
     }
+}
+
+TEST_F(StoreManagerTest, TheHintUnderTheButtonSaysHowMuchCashTheShownLockedBusStillNeeds) {
+    SetPref(keys::kTotalCash, 4000);
+    BuildMenu();
+    BuyHint& hint = Add<BuyHint>(scene(), "Hint", nullptr);
+    hint.store = store;
+    hint.label = &Add<Text>(scene(), "Shortfall", nullptr);
+    const struct {
+        const char* shown;
+        const char* text;
+    } rows[] = {
+        {"bus 1 at 5000", "1000 more cash needed"},
+        {"bus 2 at 12000", "8000 more cash needed"},
+        {"bus 3 at 30000", "26000 more cash needed"},
+        {"bus 0, owned", ""},
+    };
+    for (const auto& row : rows) {
+        store->Next();
+        StepFrames(1);
+        EXPECT_EQ(hint.label->text, row.text) << row.shown;
+    }
+    SetPref(keys::kTotalCash, 5000); // enough for bus 1, read afresh by a new visit
+    BuildMenu();
+    BuyHint& again = Add<BuyHint>(scene(), "Hint", nullptr);
+    again.store = store;
+    again.label = &Add<Text>(scene(), "Shortfall", nullptr);
+    store->Next();
+    StepFrames(1);
+    EXPECT_EQ(again.label->text, "") << "affordable";
 }
 
 TEST_F(StoreManagerTest, TheRewardCutsTheFractionOff) {

@@ -61,17 +61,34 @@ TEST_F(VehicleCameraTest, DisabledItStaysWhereItIsAndEnabledAgainItJumpsBehind) 
 }
 
 TEST_F(VehicleCameraTest, AWallBehindTheBusPullsTheCameraInFrontOfItAndTurnsNeverBecomeASideView) {
-    // A building 8 m behind the bus, across the whole view back.
-    GameObject& wall = Spawn("Wall");
-    wall.GetTransform().SetPosition({0.0f, 5.0f, -8.0f});
-    wall.GetTransform().SetLocalScale({40.0f, 10.0f, 1.0f});
-    wall.AddComponent<BoxCollider>();
-    StepFrames(2);
-    const glm::vec3 at = CameraPosition();
-    EXPECT_GT(at.z, -7.5f) << "in front of the wall, at " << at.z;
-    EXPECT_LT(at.z, 0.0f) << "still behind the bus";
-    scene().Destroy(wall);
-    StepFrames(2);
+    // Scenery 8 m behind the bus, right in the line of the view back.
+    struct Row {
+        const char* name;
+        glm::vec3 size;
+        bool pullsIn;
+    };
+    const Row rows[] = {
+        {"a building across the whole view", {40.0f, 10.0f, 1.0f}, true},
+        {"a wall as wide as two of the probe's rays", {1.8f, 10.0f, 1.0f}, true},
+        {"a tree trunk: the camera sees past it", {0.6f, 10.0f, 0.6f}, false},
+        {"a lamp post", {0.2f, 10.0f, 0.2f}, false},
+    };
+    for (const Row& row : rows) {
+        GameObject& wall = Spawn("Wall");
+        wall.GetTransform().SetPosition({0.0f, 5.0f, -8.0f});
+        wall.GetTransform().SetLocalScale(row.size);
+        wall.AddComponent<BoxCollider>();
+        StepFrames(2);
+        const glm::vec3 at = CameraPosition();
+        if (row.pullsIn) {
+            EXPECT_GT(at.z, -7.5f) << row.name << ": in front of it, at " << at.z;
+            EXPECT_LT(at.z, 0.0f) << row.name << ": still behind the bus";
+        } else {
+            EXPECT_LT(glm::distance(at, Behind(0.0f)), 1e-3f) << row.name;
+        }
+        scene().Destroy(wall);
+        StepSeconds(4.0f); // eased back out
+    }
 
     // A sharp quarter turn in a second, driving on at 8 m/s: the camera trails but stays behind.
     float worst = 0.0f;
