@@ -22,8 +22,13 @@ void AudioController::SetVolumeMute(bool isMute) {
         same = Audios[i].Get() == sources[i];
     if (!same) Audios.assign(sources.begin(), sources.end());
     const AudioSource* music = BackGroundMusic.Get();
+    // Only this component mutes the sources: the same ones told the same thing need not be told again.
+    if (same && m_applied && m_appliedMute == isMute && m_appliedMusic == music) return;
     for (AudioSource* source : sources)
         if (source != music) source->mute = isMute;
+    m_applied = true;
+    m_appliedMute = isMute;
+    m_appliedMusic = music;
 }
 
 } // namespace citybus
