@@ -6,7 +6,7 @@ std::string GuidePrompt(const GuideFacts& facts) {
     // The intro takes a while before the controls show: say what the player is waiting for.
     if (!facts.driverAboard) return facts.driverSeated ? "Starting the engine" : "Your driver is getting on";
     if (facts.arrived) return "Passengers getting off";
-    if (facts.routeBoardOpen) return "Choose a route";
+    if (facts.routeBoardOpen) return ""; // the board's own title says it, and the line would show through
     if (facts.tollWaiting) return "Pay the toll";
     const bool boarded = facts.routeSelected == 2;
     if (boarded && facts.cutScene) return "Passengers boarding";

@@ -19,8 +19,9 @@ void HudReveal::RemapReferences(const ReferenceMap& map) {
 }
 
 void HudReveal::LateUpdate() {
-    // The controls' own switch: the pause panel hides the whole screen, not just the controls.
-    const bool shown = controls && controls->IsActiveSelf();
+    // The controls' own switch, and the screen they are on: the pause and end panels hide the whole
+    // screen, not just the controls.
+    const bool shown = controls && controls->IsActiveInHierarchy();
     for (Ref<GameObject>& piece : pieces)
         Show(piece.Get(), shown);
     Show(clock.Get(), shown && countdown && countdown->isTimeStart);

@@ -9,8 +9,9 @@
 
 namespace citybus {
 
-/// Shows the driving HUD's pieces only while the driving controls are switched on, so the intro and
-/// the cut-scenes show the world rather than a dashboard over nothing.
+/// Shows the driving HUD's pieces only while the driving controls are switched on and their screen
+/// shows, so the intro and the cut-scenes show the world rather than a dashboard over nothing, and no
+/// piece off that screen (the minimap's camera) is left over a pause or end panel.
 class HudReveal : public ComponentOf<HudReveal> {
     CITYBUS_COMPONENT(HudReveal)
 public:

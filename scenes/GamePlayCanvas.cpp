@@ -266,8 +266,11 @@ void BuildGuidance(Scene& scene, GamePlayCanvas& canvas, GameManager& manager, G
     meter.fill = &ui.Picture("Fill", c, {140, 220}, {220, 12}, "white", glm::vec4(0.3f, 0.85f, 0.4f, 1));
     meter.loss = &ui.Label("Loss", c, {300, 228}, {70, 40}, "", 28.0f, glm::vec4(1, 0.3f, 0.2f, 1));
 
-    // Dashboards only while the player drives: the intro and the cut-scenes show the world.
-    HudReveal& reveal = guide.AddComponent<HudReveal>();
+    // Dashboards only while the player drives: the intro and the cut-scenes show the world. Beside the
+    // driving screen, not in it: the pause and end panels hide the screen, and the minimap's camera,
+    // which is not on it, must go with it.
+    HudReveal& reveal =
+        scene.CreateObject("HudReveal", &canvas.root->GetTransform()).AddComponent<HudReveal>();
     reveal.controls = canvas.controls;
     const char* pieces[] = {"Gear", "Steering", "MiniMap", "Speedometer", "Comfort", "Distance", "Lights"};
     for (const char* name : pieces)

@@ -379,6 +379,22 @@ TEST_F(PlayerControlsTest, TheMapsEdgeHoldsABusDrivenAtItAndRAndResetBusPutItBac
     EXPECT_GT(lane.alignment, 0.99f);
 }
 
+TEST_F(PlayerControlsTest, TheMinimapLeavesWithTheDrivingScreenUnderThePauseAndTheFailurePanels) {
+    const GameObject* mapCamera = app.GetScene().FindByPath("MiniMapCamera", true);
+    ASSERT_NE(mapCamera, nullptr);
+    EXPECT_TRUE(mapCamera->IsActiveSelf()) << "driving";
+    app.QueueButtonPress(paths::kPauseButton);
+    Frames(2);
+    ASSERT_TRUE(Shown("GameCanvas/Pause"));
+    EXPECT_FALSE(mapCamera->IsActiveSelf()) << "its view would lie over the paused screen";
+    app.QueueButtonPress("GameCanvas/Pause/Resume");
+    Frames(2);
+    EXPECT_TRUE(mapCamera->IsActiveSelf()) << "back with the driving screen";
+    app.GetScene().FindObjectOfType<GameManager>()->showLevelFailed();
+    Frames(2);
+    EXPECT_FALSE(mapCamera->IsActiveSelf()) << "under the failure panel";
+}
+
 TEST_F(PlayerControlsTest, PushingAgainstAWallFor3SecondsSaysReverseAndReversingGetsFree) {
     GameObject& bus = *app.GetScene().FindWithTag("Player");
     const Transform& at = bus.GetTransform();

@@ -196,7 +196,6 @@ TEST_F(Autoplay, ThePromptLineSaysWhatToDoAtEveryStepOfTheRoute) {
                                             "Drive to the bus stop",
                                             "Stop in the bay",
                                             "Slow down to stop",
-                                            "Choose a route",
                                             "Passengers boarding",
                                             "Drive to " + to,
                                             "Pay the toll",
