@@ -77,6 +77,8 @@ public:
     bool IsLoading() const { return m_loading; }
     /// A fresh value for a transform that changed (see Transform::ChainStamp).
     std::uint64_t NextTransformStamp() { return ++m_transformStamp; }
+    /// The last value handed out: unchanged means no transform changed since it was read.
+    std::uint64_t TransformStamp() const { return m_transformStamp; }
     /// Hands over the watched transforms (`Transform::Watch`) that changed since the last call, each
     /// once; entries destroyed since read empty.
     void TakeWatchedChanges(std::vector<Ref<Transform>>& out);

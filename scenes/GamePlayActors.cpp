@@ -549,7 +549,8 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
             car.AddComponent<FrontTrigger>();
             GameObject& sensor = scene.CreateObject("Sensor", &car.GetTransform());
             sensor.GetTransform().SetLocalPosition({0, 1.0f, 4.6f});
-            Volume(sensor, {2.0f, 1.6f, 4.5f});
+            // It stops the car for the bus and other cars only: scenery it passes is no concern.
+            Volume(sensor, {2.0f, 1.6f, 4.5f}).meetsScenery = false;
             for (const glm::vec3& at : look.wheels) {
                 GameObject& wheel = scene.CreateObject("Wheel", &car.GetTransform());
                 wheel.GetTransform().SetLocalPosition(at);

@@ -74,6 +74,10 @@ public:
         if (!a || !b || !a->hasShapes || !b->hasShapes) return false;
         // Static against static, and a body against its own colliders, never meet.
         if (a->settings.owner == b->settings.owner) return false;
+        // A sensor for moving things spends nothing on scenery.
+        if ((!a->settings.meetsStill && b->settings.motion == BulletWorld::Motion::Static) ||
+            (!b->settings.meetsStill && a->settings.motion == BulletWorld::Motion::Static))
+            return false;
         // Kinematic or static solids only matter to each other as trigger volumes.
         return a->settings.trigger || b->settings.trigger || MotionOf(*a) == BulletWorld::Motion::Dynamic ||
                MotionOf(*b) == BulletWorld::Motion::Dynamic;

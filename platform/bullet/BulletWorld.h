@@ -32,8 +32,9 @@ public:
 
     struct ObjectSettings {
         Motion motion = Motion::Static;
-        bool trigger = false; ///< reports touches, stops nothing
-        float mass = 0.0f;    ///< kg, dynamic objects only
+        bool trigger = false;   ///< reports touches, stops nothing
+        bool meetsStill = true; ///< false: never meets a static object (a sensor for moving ones)
+        float mass = 0.0f;      ///< kg, dynamic objects only
         bool gravity = true;
         float linearDamping = 0.0f;    ///< 0..1 per second
         float angularDamping = 0.0f;   ///< 0..1 per second

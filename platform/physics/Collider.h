@@ -27,6 +27,10 @@ public:
     unsigned FramePhases() const override { return 0; } ///< scene data: no per-frame calls
     /// Reports overlaps (enter, stay, exit) and stops nothing.
     bool isTrigger = false;
+    /// A trigger volume riding a body that listens only for moving things (a car's sensor) clears
+    /// this: it then never meets still scenery, and no step spends anything on those overlaps.
+    /// Solids always meet scenery.
+    bool meetsScenery = true;
 
     ~Collider() override;
 

@@ -97,6 +97,7 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     rigidbody.m_pendingAngularVelocity = glm::vec3(0.0f);
     rigidbody.m_registration.Set(m_world, slot, body.generation);
     ++m_bodyCount;
+    m_pending = true;
     body.scale = transform.LossyScale();
     // Colliders below, static until now or riding a body further up, ride this one from now on.
     MarkSubtreeDirty(transform);
@@ -122,6 +123,7 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
     m_freeBodies.push_back(body->slot);
     rigidbody.m_registration.Clear();
     --m_bodyCount;
+    m_pending = true;
 }
 
 void PhysicsRegistry::Add(Collider& collider) {
@@ -218,6 +220,7 @@ bool PhysicsRegistry::IsDynamic(const ColliderRecord& record) const {
 // Into Bullet, before a step.
 
 void PhysicsRegistry::MarkDirty(ColliderRecord& record) {
+    m_pending = true;
     if (record.dirty) return;
     record.dirty = true;
     m_dirty.push_back(record.slot);
@@ -253,10 +256,16 @@ bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const BodyReco
     for (; t && t != bodyTransform; t = t->GetParent())
         stamp = std::max(stamp, t->Stamp());
     return !t || stamp != record.syncedStamp || collider.isTrigger != record.trigger ||
-           collider.GetShape() != record.syncedShape;
+           collider.meetsScenery != record.syncedMeetsScenery || collider.GetShape() != record.syncedShape;
 }
 
 void PhysicsRegistry::SyncIn(bool beforeStep) {
+    // A query between steps takes up transforms and registrations only (fields wait for the step):
+    // with neither changed since the last sync there is nothing to take up.
+    if (!beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
+        m_scene->TransformStamp() == m_syncedStamp)
+        return;
+    m_pending = false;
     m_synced = 0;
     m_scene->TakeWatchedChanges(m_moved);
     for (const Ref<Transform>& moved : m_moved)
@@ -317,6 +326,7 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         }
     }
     if (beforeStep) ChooseDriven();
+    m_syncedStamp = m_scene->TransformStamp();
 }
 
 void PhysicsRegistry::ChooseDriven() {
@@ -416,6 +426,7 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     const Collider& collider = *record.component;
     const ColliderShape shape = collider.GetShape();
     record.syncedShape = shape;
+    record.syncedMeetsScenery = collider.meetsScenery;
     const bool valid = IsFinite(shape.center) && IsFinite(shape.size) && shape.size.x > 0.0f &&
                        shape.size.y > 0.0f && shape.size.z > 0.0f;
     if (!valid) {
@@ -440,10 +451,12 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
         // Static: its transform tells when to look again.
         collider.GetTransform().Watch();
     }
+    const bool meetsScenery = collider.meetsScenery || !collider.isTrigger || body < 0;
     if (!record.placed || body != record.body || collider.isTrigger != record.trigger ||
-        halfExtents != record.halfExtents) {
+        meetsScenery != record.meetsScenery || halfExtents != record.halfExtents) {
         if (record.placed) Detach(record);
         record.trigger = collider.isTrigger;
+        record.meetsScenery = meetsScenery;
         record.halfExtents = halfExtents;
         Attach(record, body);
         return;
@@ -479,6 +492,7 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
     const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), record.halfExtents};
     BulletWorld::ObjectSettings settings;
     settings.trigger = record.trigger;
+    settings.meetsStill = record.meetsScenery;
     settings.user = record.slot;
     if (body < 0) {
         const Transform& transform = record.component->GetTransform();

@@ -87,6 +87,7 @@ public:
         bool placed = false;      ///< has its shape in Bullet
         std::int32_t body = -1;   ///< the body slot it rides on; -1 for static scenery
         bool trigger = false;
+        bool meetsScenery = true; ///< as placed in Bullet; only a trigger riding a body can clear it
         glm::vec3 halfExtents{0.0f};
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
@@ -97,6 +98,7 @@ public:
         // between it and the body, and its fields.
         std::uint64_t syncedStamp = 0;
         ColliderShape syncedShape;
+        bool syncedMeetsScenery = true;
 
         OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
     };
@@ -174,7 +176,9 @@ private:
         bool follows = false; ///< dynamic, placed by its transform this step, no gravity
         bool close = false;   ///< another body's solids are near
     };
-    std::vector<Neighbour> m_near; ///< scratch for choosing the driven bodies
+    std::vector<Neighbour> m_near;   ///< scratch for choosing the driven bodies
+    bool m_pending = true;           ///< bodies or colliders joined, left or changed since the last sync
+    std::uint64_t m_syncedStamp = 0; ///< the scene's transform stamp when the last sync ended
     std::uint32_t m_nextSerial = 1;
     std::size_t m_bodyCount = 0;
     std::size_t m_colliderCount = 0;

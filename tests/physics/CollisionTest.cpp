@@ -139,6 +139,33 @@ TEST_F(PhysicsTest, RaysCastTogetherMeetWhatRaysCastOneByOneMeet) {
     EXPECT_NEAR(first.distance, 6.5f, 1e-3f) << "where the wall was moved to";
 }
 
+TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatMovedOrJoinedSinceTheLastRay) {
+    GameObject& wall = Box("Wall", {0, 0, 6}, {2, 2, 1});
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit)); // nothing changed: the same answer
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    wall.GetTransform().SetPosition({0, 0, 12});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+    GameObject& crate = Body("Crate", {0, 0, 9}, true);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    crate.GetTransform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    crate.GetComponent<Rigidbody>()->SetEnabled(false);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit)); // a still box where the body was
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    crate.SetActive(false);
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+}
+
 TEST_F(PhysicsTest, BadSizesAndMassesAreLoggedAndNothingBreaks) {
     GameObject& flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
     GameObject& crate = Body("Crate", {0, 10, 0});

@@ -47,6 +47,47 @@ TEST_F(PhysicsTest, StaticCollidersNeverMeet) {
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(PhysicsTest, ASensorThatSkipsSceneryStillHearsEveryBody) {
+    struct Case {
+        const char* name;
+        bool meetsScenery;
+        std::vector<std::string> heard; ///< what the sensor's body hears entering, in order
+    };
+    const Case cases[] = {
+        {"meets scenery",
+         true,
+         {"Car:Enter:Kerb", "Car:Enter:Stop zone", "Car:Enter:Parked", "Car:Enter:Bus"}},
+        {"skips scenery", false, {"Car:Enter:Parked", "Car:Enter:Bus"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildEmpty();
+        journal.clear();
+        Log(Box("Kerb", {0, 0, 3}));
+        Log(Trigger("Stop zone", {0, 0, 5}, {2, 2, 2}));
+        Body("Parked", {0, 0, 7}, true);
+        Body("Bus", {0, 0, 9}).GetComponent<Rigidbody>()->useGravity = false;
+        // A kinematic car with its sensor on a child, as scenery traffic carries it.
+        GameObject& car = Spawn("Car");
+        car.GetTransform().SetPosition({0, 0, -20});
+        car.AddComponent<Rigidbody>().isKinematic = true;
+        Log(car);
+        GameObject& sensor = Trigger("Sensor", {0, 0, -17}, {1, 1, 1});
+        sensor.GetTransform().SetParent(&car.GetTransform());
+        sensor.GetComponent<BoxCollider>()->meetsScenery = c.meetsScenery;
+        std::vector<std::string> heard;
+        for (int step = 0; step < 120; ++step) {
+            car.GetTransform().SetPosition(car.GetTransform().GetPosition() + glm::vec3(0, 0, 0.25f));
+            Steps(1);
+        }
+        for (const std::string& line : journal)
+            if (line.rfind("Car:Enter:", 0) == 0) heard.push_back(line.substr(0, line.find('@')));
+        EXPECT_EQ(heard, c.heard);
+        // Scenery hears no more of the sensor than the sensor does of it.
+        EXPECT_EQ(Count("Kerb:Enter:Sensor") + Count("Stop zone:Enter:Sensor"), c.meetsScenery ? 2 : 0);
+    }
+}
+
 TEST_F(PhysicsTest, ChildColliderEventsReachTheBodyObjectToo) {
     Log(Trigger("Volume", {0, 0, 0}, {4, 4, 4}));
     GameObject& bus = Spawn("Bus");
