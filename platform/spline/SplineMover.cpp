@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/GameTime.h"
 #include "platform/Logger.h"
 #include "platform/TextFormat.h"
 #include "platform/Transform.h"
@@ -132,7 +133,7 @@ void SplineMover::Start() {
 
 void SplineMover::FixedUpdate() {
     if (m_length <= 0.0f || m_finished) return;
-    const float dt = GetApp().GetTime().GetFixedDeltaTime();
+    const float dt = GameTime::kFixedDeltaTime;
     if (m_paused) {
         if (m_pauseLeft > 0.0f) {
             m_pauseLeft -= dt;
