@@ -135,7 +135,20 @@ int FrameRate(int boxes, int frames, const Look& look, const std::string& screen
 
 /// The real game, played by the autopilot at fixed 1/60 s steps drawn back to back; the frames
 /// timed are those of the drive itself, from the start stop to the payout.
-int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
+/// The game's frame times of the drive, one ms a line, to look at how they spread.
+void WriteFrameLog(const std::string& path, const std::vector<double>& ms) {
+    if (path.empty()) return;
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return;
+    }
+    for (double m : ms)
+        std::fprintf(file, "%.3f\n", m);
+    std::fclose(file);
+}
+
+int GameFrameRate(const Look& look, int country, int route, int driveFrames, const std::string& frameLog) {
     std::string error;
     const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
     if (!content) {
@@ -174,11 +187,19 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
     }
     // The busiest second: the 60 consecutive frames that took longest together.
     double worstSecond = 0.0, window = 0.0;
+    std::size_t worstEnd = 0;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         window += ordered[i];
         if (i >= 60) window -= ordered[i - 60];
-        if (i >= 59) worstSecond = std::max(worstSecond, window);
+        if (i >= 59 && window > worstSecond) worstSecond = window, worstEnd = i;
     }
+    std::vector<double> busiest(ordered.begin() +
+                                    static_cast<std::ptrdiff_t>(worstEnd >= 59 ? worstEnd - 59 : 0),
+                                ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1));
+    std::sort(busiest.begin(), busiest.end());
+    const double busiestP99 =
+        busiest[static_cast<std::size_t>(static_cast<double>(busiest.size() - 1) * 0.99)];
+    WriteFrameLog(frameLog, ordered);
     ms = ordered;
     double total = 0.0;
     for (double m : ms)
@@ -186,10 +207,10 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames) {
     std::sort(ms.begin(), ms.end());
     const double p99 = ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * 0.99)];
     std::printf("game: route %d of country %d at %s, %zu frames driven: %.1f fps, mean %.2f ms, p99 %.2f ms, "
-                "max %.2f ms; busiest second %.1f fps; CPU %.2f ms a frame; %s\n",
+                "max %.2f ms; busiest second %.1f fps, p99 %.2f ms; CPU %.2f ms a frame; %s\n",
                 route, country, look.Describe().c_str(), ms.size(),
                 1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
-                ms.back(), worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0,
+                ms.back(), worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0, busiestP99,
                 1000.0 * cpu / static_cast<double>(ms.size()),
                 pilot.PaidOut() ? "paid out" : "not paid out (yet)");
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
@@ -515,6 +536,7 @@ int main(int argc, char** argv) {
     double idleSeconds = 10.0;
     std::string mode = "all";
     std::string screenshot;
+    std::string frameLog;
     citybus::Leave leave;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -533,6 +555,8 @@ int main(int argc, char** argv) {
             look.shadows = true;
         else if (arg == "--screenshot")
             screenshot = next, ++i;
+        else if (arg == "--frame-log")
+            frameLog = next, ++i;
         else if (arg == "--country")
             country = std::atoi(next), ++i;
         else if (arg == "--drive-frames")
@@ -566,7 +590,7 @@ int main(int argc, char** argv) {
                          "[--cores N] [--runs N] [--boxes N] [--frames N] "
                          "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--antialiasing N] "
                          "[--idle-seconds S] "
-                         "[--screenshot PNG] "
+                         "[--screenshot PNG] [--frame-log FILE] "
                          "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
@@ -582,7 +606,8 @@ int main(int argc, char** argv) {
         status |= citybus::GameFirstFrame(game, runs);
     }
     if (mode == "all" || mode == "fps") status |= citybus::FrameRate(boxes, frames, look, screenshot, leave);
-    if (mode == "all" || mode == "game") status |= citybus::GameFrameRate(look, country, route, driveFrames);
+    if (mode == "all" || mode == "game")
+        status |= citybus::GameFrameRate(look, country, route, driveFrames, frameLog);
     if (mode == "all" || mode == "idle") status |= citybus::Idle(idleSeconds);
     return status;
 }

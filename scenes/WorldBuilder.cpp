@@ -13,6 +13,7 @@
 #include "scenes/models/RoadModel.h"
 #include "scenes/models/StreetFurniture.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -138,6 +139,32 @@ std::shared_ptr<const Model> BlockModel(const std::shared_ptr<BlockRecipe>& bloc
     });
 }
 
+/// Where the streets and junctions, pavements included, cover the ground, relative to `origin`. Each
+/// rectangle stops short of the pieces' outer edges, so the verge still runs under the foot of a
+/// kerb; a street's reaches as far into the junctions at its ends.
+std::vector<GroundCover> StreetCover(const WorldLayout& layout, const glm::vec3& origin) {
+    constexpr float kUnderKerb = 0.25f; ///< m
+    const float half = layout.roadWidth * 0.5f + layout.pavement - kUnderKerb;
+    std::vector<GroundCover> covered;
+    const auto add = [&](const glm::vec3& centre, float alongX, float alongZ) {
+        const glm::vec2 middle(centre.x - origin.x, centre.z - origin.z);
+        if (alongX > 0.0f && alongZ > 0.0f)
+            covered.push_back({middle - glm::vec2(alongX, alongZ), middle + glm::vec2(alongX, alongZ)});
+    };
+    for (const StreetLayout& s : layout.streets) {
+        // Streets run along Z or, turned a quarter, along X.
+        const bool alongX = std::abs(std::remainder(s.yaw, 180.0f)) > 45.0f;
+        const float length = s.length * 0.5f + kUnderKerb;
+        if (alongX)
+            add(s.centre, length, half);
+        else
+            add(s.centre, half, length);
+    }
+    for (const glm::vec3& at : layout.junctions)
+        add(at, half, half);
+    return covered;
+}
+
 } // namespace
 
 GameObject& MakeBlock(Scene& scene, const std::string& name, const glm::vec3& centre, const glm::vec3& size,
@@ -184,10 +211,11 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     world.forestGroup = &scene.CreateObject("ForestScenery", root);
     world.snowGroup = &scene.CreateObject("SnowScenery", root);
     const glm::vec3 groundAt(centre.x, 0.0f, centre.z);
+    const std::vector<GroundCover> covered = StreetCover(layout, groundAt);
     ModelObject(scene, "Grass", world.forestGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kForest.verge));
+                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kForest.verge, covered));
     ModelObject(scene, "Snow", world.snowGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kSnow.verge));
+                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kSnow.verge, covered));
 
     // Every street and every junction share one model each.
     world.roads = &scene.CreateObject("Roads", root);

@@ -21,31 +21,33 @@ bool Widget::BlocksPointer() const {
     return button || scrollbar || (image && image->color.a > 0.0f);
 }
 
-void WidgetLayout::Collect(const Scene& scene, const CanvasScale& scale) {
+void WidgetLayout::Collect(Scene& scene, const CanvasScale& scale) {
     m_scale = scale;
     m_widgets.clear();
-    for (GameObject* root : scene.Roots())
-        Visit(*root);
+    // The scene keeps its active objects' components in hierarchy order, parents first: the same
+    // order as a walk of the tree, without visiting every object of the world under the canvas.
+    const GameObject* last = nullptr;
+    for (RectTransform* rect : scene.FindObjectsOfType<RectTransform>()) {
+        GameObject& object = rect->GetGameObject();
+        if (&object == last) continue;
+        last = &object;
+        Add(object, *rect);
+    }
 }
 
-void WidgetLayout::Visit(GameObject& object) {
-    if (!object.IsActiveSelf()) return;
-    if (const auto* rect = object.GetComponent<RectTransform>()) {
-        Widget widget;
-        widget.object = &object;
-        widget.rect = rect;
-        widget.image = Enabled<Image>(object);
-        widget.text = Enabled<Text>(object);
-        widget.button = Enabled<Button>(object);
-        widget.scrollbar = Enabled<Scrollbar>(object);
-        const auto corners = rect->GetWorldCorners();
-        widget.canvasMin = {corners[0].x, corners[0].y};
-        widget.canvasMax = {corners[2].x, corners[2].y};
-        widget.window = m_scale.ToWindow(widget.canvasMin, widget.canvasMax);
-        m_widgets.push_back(widget);
-    }
-    for (Transform* child : object.GetTransform().Children())
-        Visit(child->GetGameObject());
+void WidgetLayout::Add(GameObject& object, const RectTransform& rect) {
+    Widget widget;
+    widget.object = &object;
+    widget.rect = &rect;
+    widget.image = Enabled<Image>(object);
+    widget.text = Enabled<Text>(object);
+    widget.button = Enabled<Button>(object);
+    widget.scrollbar = Enabled<Scrollbar>(object);
+    const auto corners = rect.GetWorldCorners();
+    widget.canvasMin = {corners[0].x, corners[0].y};
+    widget.canvasMax = {corners[2].x, corners[2].y};
+    widget.window = m_scale.ToWindow(widget.canvasMin, widget.canvasMax);
+    m_widgets.push_back(widget);
 }
 
 const Widget* WidgetLayout::TargetAt(const glm::vec2& canvas) const {

@@ -40,7 +40,7 @@ struct Widget {
 /// hierarchy, parents before children, roots and siblings in creation order. Later ones are on top.
 class WidgetLayout {
 public:
-    void Collect(const Scene& scene, const CanvasScale& scale);
+    void Collect(Scene& scene, const CanvasScale& scale);
     void Clear() { m_widgets.clear(); }
     const std::vector<Widget>& Widgets() const { return m_widgets; }
     const CanvasScale& Scale() const { return m_scale; }
@@ -52,7 +52,7 @@ public:
     Button* ButtonAt(const glm::vec2& canvas) const;
 
 private:
-    void Visit(GameObject& object);
+    void Add(GameObject& object, const RectTransform& rect);
 
     CanvasScale m_scale;
     std::vector<Widget> m_widgets;

@@ -3,6 +3,7 @@
 #include "scenes/models/ModelKit.h"
 #include "scenes/models/StreetFurniture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -167,9 +168,29 @@ std::shared_ptr<const Model> BusBayModel(float length, bool lit) {
     return MakeModel(name, {{Share(b, name), 200.0f}});
 }
 
-std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color) {
+std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color,
+                                        const std::vector<GroundCover>& covered) {
+    const glm::vec2 lo(-sizeX * 0.5f, -sizeZ * 0.5f), hi(sizeX * 0.5f, sizeZ * 0.5f);
+    std::vector<float> xs{lo.x, hi.x}, zs{lo.y, hi.y};
+    for (const GroundCover& c : covered) {
+        for (float x : {c.min.x, c.max.x})
+            if (x > lo.x && x < hi.x) xs.push_back(x);
+        for (float z : {c.min.y, c.max.y})
+            if (z > lo.y && z < hi.y) zs.push_back(z);
+    }
+    for (std::vector<float>* edges : {&xs, &zs}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
     MeshBuilder b;
-    Sheet(b, color, -sizeX * 0.5f, -sizeZ * 0.5f, sizeX * 0.5f, sizeZ * 0.5f, -0.01f);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+            const glm::vec2 middle((xs[i] + xs[i + 1]) * 0.5f, (zs[j] + zs[j + 1]) * 0.5f);
+            const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const GroundCover& c) {
+                return middle.x > c.min.x && middle.x < c.max.x && middle.y > c.min.y && middle.y < c.max.y;
+            });
+            if (!hidden) Sheet(b, color, xs[i], zs[j], xs[i + 1], zs[j + 1], -0.01f);
+        }
     return MakeModel("verge", {{Share(b, "verge"), 1e9f}});
 }
 

@@ -3,7 +3,9 @@
 #include "platform/render/Mesh.h"
 #include "scenes/models/Palette.h"
 
+#include <glm/vec2.hpp>
 #include <memory>
+#include <vector>
 
 namespace citybus {
 
@@ -22,7 +24,15 @@ std::shared_ptr<const Model> JunctionModel(float roadWidth, float pavement);
 /// `lit`, brighter, for while the bus stands in it.
 std::shared_ptr<const Model> BusBayModel(float length, bool lit = false);
 
-/// A flat sheet of `size` (x, z) m in the theme's verge colour.
-std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color);
+/// A rectangle on the ground (x, z, m in the verge's own frame) that something else covers.
+struct GroundCover {
+    glm::vec2 min{0.0f}, max{0.0f};
+};
+
+/// A flat sheet of `size` (x, z) m in the theme's verge colour, left out where `covered` says the
+/// streets lie: no pixel of it is drawn only to be hidden under them. Cut into a grid at the covers'
+/// edges, so neighbouring pieces share whole edges and leave no crack between them.
+std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec3& color,
+                                        const std::vector<GroundCover>& covered = {});
 
 } // namespace citybus

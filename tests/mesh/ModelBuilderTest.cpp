@@ -150,6 +150,41 @@ TEST(ModelBuilders, RoadPiecesAreSoundGroundSheets) {
     EXPECT_TRUE(verge.GroundSheet()) << verge.Describe();
 }
 
+// The verge leaves out what the streets cover and nothing else: its area is the sheet's less the
+// covers' union, no piece lies under a cover, and every piece faces up.
+TEST(ModelBuilders, VergeLeavesOutWhatTheStreetsCover) {
+    const struct {
+        const char* what;
+        std::vector<GroundCover> covered;
+        float area; ///< m² left of a 100 × 80 m sheet
+    } cases[] = {
+        {"whole", {}, 8000.0f},
+        {"one street", {{{-5, -40}, {5, 40}}}, 7200.0f},
+        {"a crossing", {{{-5, -40}, {5, 40}}, {{-50, -5}, {50, 5}}}, 8000.0f - 800.0f - 1000.0f + 100.0f},
+        {"past the edge", {{{40, -100}, {90, 100}}}, 7200.0f},
+        {"inside another", {{{-20, -20}, {20, 20}}, {{-5, -5}, {5, 5}}}, 8000.0f - 1600.0f},
+    };
+    for (const auto& c : cases) {
+        const auto model = VergeModel(100.0f, 80.0f, palette::kForest.verge, c.covered);
+        const Mesh& mesh = *model->lods[0].mesh;
+        const MeshReport report = CheckMesh(mesh);
+        EXPECT_TRUE(report.GroundSheet()) << c.what << ": " << report.Describe();
+        float area = 0.0f;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const glm::vec3 a = mesh.vertices[mesh.indices[i]].position;
+            const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+            const glm::vec3 d = mesh.vertices[mesh.indices[i + 2]].position;
+            area += 0.5f * std::abs((b.x - a.x) * (d.z - a.z) - (d.x - a.x) * (b.z - a.z));
+            const glm::vec3 middle = (a + b + d) / 3.0f;
+            for (const GroundCover& cover : c.covered)
+                EXPECT_FALSE(middle.x > cover.min.x && middle.x < cover.max.x && middle.z > cover.min.y &&
+                             middle.z < cover.max.y)
+                    << c.what << ": a piece under a cover at " << middle.x << ", " << middle.z;
+        }
+        EXPECT_NEAR(area, c.area, 0.5f) << c.what;
+    }
+}
+
 // Display lettering is a sheet of lit runs facing its own +Y, fitted to the display however long
 // the name; accented and unknown letters still take their place.
 TEST(ModelBuilders, DestinationLetteringFitsItsDisplay) {

@@ -4,7 +4,9 @@
 #include "platform/mesh/MeshCheck.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
+#include "scenes/WorldLayout.h"
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -45,6 +47,53 @@ TEST(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
     }
     // Read again, the same meshes: made once.
     EXPECT_EQ(block->Built().lods.front().mesh, built.lods.front().mesh);
+}
+
+/// Whether a triangle of the ground sheet `mesh`, placed at `origin`, lies over the point (x, z).
+bool SheetCovers(const Mesh& mesh, const glm::vec3& origin, const glm::vec3& point) {
+    const glm::vec2 p(point.x - origin.x, point.z - origin.z);
+    const auto side = [](const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        glm::vec2 v[3];
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 at = mesh.vertices[mesh.indices[i + static_cast<std::size_t>(k)]].position;
+            v[k] = {at.x, at.z};
+        }
+        const float a = side(v[0], v[1], p), b = side(v[1], v[2], p), c = side(v[2], v[0], p);
+        if ((a >= 0 && b >= 0 && c >= 0) || (a <= 0 && b <= 0 && c <= 0)) return true;
+    }
+    return false;
+}
+
+// The grass runs under the lawns and round the city, not under the streets and junctions that
+// would hide it: those pixels would be drawn twice.
+TEST(WorldModels, TheVergeLiesWhereNoStreetCoversIt) {
+    std::string error;
+    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+    ASSERT_TRUE(content) << error;
+    Application app(ApplicationOptions{1, false, false});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    ASSERT_TRUE(app.LoadScene("GamePlay"));
+    for (const char* path : {"World/ForestScenery/Grass", "World/SnowScenery/Snow"}) {
+        GameObject* verge = app.GetScene().FindByPath(path);
+        ASSERT_NE(verge, nullptr) << path;
+        const MeshRenderer* renderer = verge->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(renderer && renderer->model) << path;
+        const Mesh& mesh = *renderer->model->Built().lods.front().mesh;
+        const glm::vec3 origin = verge->GetTransform().GetPosition();
+        const WorldLayout& layout = content->layout;
+        for (const StreetLayout& street : layout.streets)
+            EXPECT_FALSE(SheetCovers(mesh, origin, street.centre)) << path << ": grass under a street";
+        for (const glm::vec3& junction : layout.junctions)
+            EXPECT_FALSE(SheetCovers(mesh, origin, junction)) << path << ": grass under a junction";
+        for (const BlockLayout& block : layout.blocks)
+            EXPECT_TRUE(SheetCovers(mesh, origin, block.centre)) << path << ": a block without its lawn";
+        for (const glm::vec3& outside :
+             {layout.minCorner - glm::vec3(60.0f), layout.maxCorner + glm::vec3(60.0f)})
+            EXPECT_TRUE(SheetCovers(mesh, origin, outside)) << path << ": no grass round the city";
+    }
 }
 
 } // namespace
