@@ -104,35 +104,47 @@ private:
     std::vector<NoteEvent> m_notes;
 };
 
-/// A small room: four combs and two all-passes (Schroeder), mixed in quietly.
+/// A small room: four combs and two all-passes (Schroeder), mixed in quietly. Run sample by sample
+/// through the whole chain, each sample's dry value read before its wet share is added, which gives
+/// the same sums as a pass of each filter over the whole piece in turn, without a second piece-long
+/// buffer (14 MB for the menu's tune).
 void Reverb(std::vector<float>& out, float rate, float wet) {
     const float scale = rate / 48000.0f;
-    const std::array<int, 4> combLengths{1687, 1601, 2053, 2251};
-    const std::array<int, 2> passLengths{347, 113};
-    std::vector<float> sum(out.size(), 0.0f);
-    for (int length : combLengths) {
-        const auto n = static_cast<std::size_t>(static_cast<float>(length) * scale);
-        std::vector<float> line(n, 0.0f);
+    struct Line {
+        std::vector<float> samples;
+        std::size_t at = 0;
         float damp = 0.0f;
-        for (std::size_t i = 0, at = 0; i < out.size(); ++i, at = (at + 1) % n) {
-            const float delayed = line[at];
-            damp += (delayed - damp) * 0.45f;
-            line[at] = out[i] + damp * 0.82f;
-            sum[i] += delayed;
+    };
+    const auto make = [&](int length) {
+        return Line{std::vector<float>(static_cast<std::size_t>(static_cast<float>(length) * scale), 0.0f)};
+    };
+    std::array<Line, 4> combs{make(1687), make(1601), make(2053), make(2251)};
+    std::array<Line, 2> passes{make(347), make(113)};
+    for (float& sample : out) {
+        float sum = 0.0f;
+        for (Line& comb : combs) {
+            const float delayed = comb.samples[comb.at];
+            comb.damp += (delayed - comb.damp) * 0.45f;
+            comb.samples[comb.at] = sample + comb.damp * 0.82f;
+            sum += delayed;
+            comb.at = (comb.at + 1) % comb.samples.size();
         }
-    }
-    for (int length : passLengths) {
-        const auto n = static_cast<std::size_t>(static_cast<float>(length) * scale);
-        std::vector<float> line(n, 0.0f);
-        for (std::size_t i = 0, at = 0; i < sum.size(); ++i, at = (at + 1) % n) {
-            const float delayed = line[at];
-            const float input = sum[i];
-            line[at] = input + delayed * 0.5f;
-            sum[i] = delayed - 0.5f * line[at];
+        for (Line& pass : passes) {
+            const float delayed = pass.samples[pass.at];
+            pass.samples[pass.at] = sum + delayed * 0.5f;
+            sum = delayed - 0.5f * pass.samples[pass.at];
+            pass.at = (pass.at + 1) % pass.samples.size();
         }
+        sample += wet * 0.25f * sum;
     }
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] += wet * 0.25f * sum[i];
+}
+
+/// Makes the silent `out` `extra` samples longer for the notes' tails; the short buffer goes before
+/// the long one is made, so the piece is never held twice.
+void AddTailRoom(std::vector<float>& out, std::size_t extra) {
+    const std::size_t length = out.size() + extra;
+    out = std::vector<float>();
+    out.resize(length, 0.0f);
 }
 
 using Chord = std::array<float, 3>;
@@ -190,7 +202,7 @@ void Finish(std::vector<float>& out, std::size_t loop, float rate, float wet, fl
 // minor, the tune again, and an outro that settles back into the intro.
 void MenuMusic(std::vector<float>& out, float rate) {
     const std::size_t loop = out.size();
-    out.resize(loop + static_cast<std::size_t>(3.0f * rate), 0.0f);
+    AddTailRoom(out, static_cast<std::size_t>(3.0f * rate));
     Score score(96.0f, rate);
     const Chord intro[4] = {kC, kAm, kF, kG};
     for (int i = 0; i < 4; ++i)
@@ -238,7 +250,7 @@ void MenuMusic(std::vector<float>& out, float rate) {
 // bell notes; nothing that competes with the engine.
 void DriveMusic(std::vector<float>& out, float rate) {
     const std::size_t loop = out.size();
-    out.resize(loop + static_cast<std::size_t>(3.0f * rate), 0.0f);
+    AddTailRoom(out, static_cast<std::size_t>(3.0f * rate));
     Score score(80.0f, rate);
     const Chord chords[4] = {kAm, kF, kC, kG};
     for (int i = 0; i < 16; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/gl/GlFontBake.h"
 #include "platform/gl/GlHeaders.h"
 #include "platform/gl/GlMultisampleTarget.h"
+#include "platform/gl/GlPictureCopy.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlSceneRenderer.h"
 #include "platform/gl/GlTextureCache.h"
@@ -66,11 +67,12 @@ struct GlFrameRenderer::Impl {
     GLuint fontTexture = 0;
     bool backend = false;
     GlTextureCache textures;
+    GlPictureCopy pictureCopy; ///< before every render target, which it outlives
     std::unique_ptr<GlSceneRenderer> scene;
     float renderScale = 1.0f;
     bool software = false; ///< a CPU rasteriser: the default scale is lower
     std::string notice;    ///< a line shown at the bottom over everything; empty: none
-    GlRenderTarget target;
+    GlRenderTarget target{pictureCopy};
     int samples = 0; ///< of the 3D view's multisampling; 0: none
     GlMultisampleTarget multisampled;
     std::unique_ptr<GuiPainter> painter;
@@ -78,7 +80,8 @@ struct GlFrameRenderer::Impl {
     WidgetLayout widgets;
     FrameSignature signature;
     FrameSignature lastSignature;
-    double clock = 0.0; ///< s of frames seen, for the inset views' redraws
+    double clock = 0.0;       ///< s of frames seen, for the inset views' redraws
+    bool drawnBefore = false; ///< a frame has been drawn since the start
 };
 
 void GlFrameRenderer::Impl::ReplaceFontTexture() {
@@ -155,8 +158,10 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
     log->Info("render: OpenGL " + text(GL_VERSION) + " on " + renderer +
               (sceneSettings.shadows ? "" : ", no shadows") + ", 3D at " + scaleText + " of the window" +
               (samples ? ", " + std::to_string(samples) + "x MSAA" : ", no anti-aliasing"));
-    scene = GlSceneRenderer::Create(textures, sceneSettings, error);
-    if (!scene) {
+    scene = GlSceneRenderer::Create(textures, pictureCopy, sceneSettings, error);
+    // The picture copy is built with the rest, even where nothing is drawn off screen yet (a
+    // minimap later): a compile in the middle of play brings the driver's compiler back for a while.
+    if (!scene || !pictureCopy.Build(error)) {
         log->Error("render: " + error);
         return false;
     }
@@ -210,6 +215,12 @@ void GlFrameRenderer::Impl::AppendGuiSignature(const ImDrawData& data, const Gui
 bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int width, int height,
                            float deltaSeconds, bool force) {
     Impl& impl = *m_impl;
+    // Every program is built at the start, yet a software driver keeps its GLSL compiler and the
+    // library of built-in functions (about 6 MB) from then on, and brings them back when it makes
+    // some draws' code: they go before each frame but the first (freeing them takes a millisecond
+    // or so, which the first frame should not wait for). With nothing to let go of the call returns
+    // at once.
+    if (impl.drawnBefore) glReleaseShaderCompiler();
     const CanvasScale scale(width, height);
     const auto [sceneWidth, sceneHeight] = impl.SceneSize(width, height);
     impl.drawList.Collect(app.GetScene(), sceneWidth, sceneHeight);
@@ -265,6 +276,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     glFlush();
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();
+    impl.drawnBefore = true;
     return true;
 }
 

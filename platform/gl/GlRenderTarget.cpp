@@ -2,32 +2,7 @@
 
 namespace citybus {
 
-namespace {
-
-// One triangle over the whole window; a plain textured draw. (A scaled glBlitFramebuffer makes a
-// software driver build its blit shaders on every start, which held the first frame back.)
-constexpr const char* kStretchVertex = R"(
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kStretchFragment = R"(
-in vec2 vUv;
-uniform sampler2D uView;
-out vec4 fragColor;
-void main() { fragColor = vec4(texture(uView, vUv).rgb, 1.0); }
-)";
-
-} // namespace
-
-GlRenderTarget::~GlRenderTarget() {
-    Release();
-    glDeleteVertexArrays(1, &m_emptyVertexArray);
-}
+GlRenderTarget::~GlRenderTarget() { Release(); }
 
 void GlRenderTarget::Release() {
     glDeleteFramebuffers(1, &m_framebuffer);
@@ -39,11 +14,7 @@ void GlRenderTarget::Release() {
 
 bool GlRenderTarget::Resize(int width, int height, std::string& error) {
     if (width == m_width && height == m_height && m_framebuffer) return true;
-    if (!m_stretch.Id()) {
-        if (!m_stretch.Build(kStretchVertex, kStretchFragment, error)) return false;
-        m_viewUniform = m_stretch.Uniform("uView");
-        glGenVertexArrays(1, &m_emptyVertexArray);
-    }
+    if (!m_copy->Build(error)) return false;
     Release();
     glGenFramebuffers(1, &m_framebuffer);
     glGenTextures(1, &m_color);
@@ -81,19 +52,7 @@ void GlRenderTarget::BlitToWindow(int windowWidth, int windowHeight) const {
 void GlRenderTarget::DrawInto(GLuint framebuffer, int x, int y, int width, int height) const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    m_stretch.Use();
-    glUniform1i(m_viewUniform, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_color);
-    glBindVertexArray(m_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
+    m_copy->Draw(m_color);
 }
 
 } // namespace citybus

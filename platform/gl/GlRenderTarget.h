@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gl/GlHeaders.h"
-#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlPictureCopy.h"
 
 #include <string>
 
@@ -12,7 +12,8 @@ namespace citybus {
 /// costs a quarter of the shading), or a small inset view kept between its redraws.
 class GlRenderTarget {
 public:
-    GlRenderTarget() = default;
+    /// Copies into the window with `copy`, shared by every target and outliving them.
+    explicit GlRenderTarget(GlPictureCopy& copy) : m_copy(&copy) {}
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
     ~GlRenderTarget();
@@ -39,9 +40,7 @@ private:
     GLuint m_framebuffer = 0;
     GLuint m_color = 0; ///< texture
     GLuint m_depth = 0; ///< renderbuffer
-    GLuint m_emptyVertexArray = 0;
-    GlProgram m_stretch;
-    GLint m_viewUniform = -1;
+    GlPictureCopy* m_copy;
 };
 
 } // namespace citybus

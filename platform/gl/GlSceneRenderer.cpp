@@ -42,9 +42,9 @@ PrimitiveMesh SkyHalf(bool upper) {
 
 } // namespace
 
-std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& textures, Settings settings,
-                                                         std::string& error) {
-    std::unique_ptr<GlSceneRenderer> renderer(new GlSceneRenderer(textures, settings));
+std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& textures, GlPictureCopy& copy,
+                                                         Settings settings, std::string& error) {
+    std::unique_ptr<GlSceneRenderer> renderer(new GlSceneRenderer(textures, copy, settings));
     if (!renderer->Build(error)) return nullptr;
     return renderer;
 }
@@ -53,8 +53,11 @@ GlSceneRenderer::~GlSceneRenderer() { glDeleteBuffers(1, &m_instanceBuffer); }
 
 bool GlSceneRenderer::Build(std::string& error) {
     if (!m_textured.Build(true, m_settings.shadows, false, error)) return false;
-    if (!m_plain.Build(false, m_settings.shadows, false, error)) return false;
-    if (!m_vertexColored.Build(false, m_settings.shadows, true, error)) return false;
+    if (!m_untextured.Build(false, m_settings.shadows, true, error)) return false;
+    // Each linked program holds about a megabyte in a software driver and costs a code generation
+    // on its first draw: untextured primitives share the models' program, reading white as their
+    // vertex colour (a primitive's mesh has no colours, so the attribute's constant value applies).
+    glVertexAttrib4f(GlMesh::kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
@@ -102,7 +105,7 @@ void GlSceneRenderer::DrawRange(const DrawBatch& batch, const VisibleInstances::
 bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view, double clock) {
     if (m_settings.insetSeconds <= 0.0) return true;
     if (m_insets.size() <= index) m_insets.resize(index + 1);
-    if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>();
+    if (!m_insets[index]) m_insets[index] = std::make_unique<Inset>(*m_copy);
     const Inset& inset = *m_insets[index];
     return !inset.drawn || inset.viewport != view.viewport ||
            clock - inset.drawnAt >= m_settings.insetSeconds;
@@ -257,7 +260,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const SceneView& vi
         const DrawBatch& batch = list.Batches()[i];
         if (batch.transparent != transparent || visible.Ranges()[i].count == 0) continue;
         const bool plain = batch.IsModel() || IsPlain(batch.texture);
-        const GlMeshProgram& program = batch.IsModel() ? m_vertexColored : plain ? m_plain : m_textured;
+        const GlMeshProgram& program = plain ? m_untextured : m_textured;
         if (current != &program) {
             program.BeginView(list, view, shadowMatrix);
             current = &program;

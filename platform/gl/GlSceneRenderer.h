@@ -35,8 +35,9 @@ public:
     };
 
     /// Needs a current GL 3.3 context; null with `error` filled when a shader does not build.
-    static std::unique_ptr<GlSceneRenderer> Create(GlTextureCache& textures, Settings settings,
-                                                   std::string& error);
+    /// `copy` (outliving the renderer) puts the inset views' pictures into the window.
+    static std::unique_ptr<GlSceneRenderer> Create(GlTextureCache& textures, GlPictureCopy& copy,
+                                                   Settings settings, std::string& error);
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
     ~GlSceneRenderer();
@@ -49,12 +50,13 @@ public:
     bool InsetDue(double clock) const;
 
 private:
-    GlSceneRenderer(GlTextureCache& textures, Settings settings)
-        : m_textures(&textures), m_settings(settings) {}
+    GlSceneRenderer(GlTextureCache& textures, GlPictureCopy& copy, Settings settings)
+        : m_textures(&textures), m_copy(&copy), m_settings(settings) {}
     bool Build(std::string& error);
     void Upload();
     void DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection);
     struct Inset {
+        explicit Inset(GlPictureCopy& copy) : picture(copy) {}
         GlRenderTarget picture;
         glm::ivec4 viewport{0};
         double drawnAt = 0.0;
@@ -73,10 +75,12 @@ private:
     void DrawRange(const DrawBatch& batch, const VisibleInstances::Range& range);
 
     GlTextureCache* m_textures;
+    GlPictureCopy* m_copy;
     Settings m_settings;
     GlMeshProgram m_textured;
-    GlMeshProgram m_plain;         ///< for untextured materials: no texture lookup per pixel
-    GlMeshProgram m_vertexColored; ///< for models: colour per vertex times the material's
+    /// Models and untextured primitives: colour per vertex (white for a primitive) times the
+    /// material's, no texture lookup per pixel.
+    GlMeshProgram m_untextured;
     GlProgram m_shadowDepth;
     GlProgram m_sky;
     GlProgram m_blob; ///< blob shadows, where there is no shadow map

@@ -5,9 +5,10 @@ namespace citybus::shaders {
 // Instanced, lit, fogged meshes, built in variants with TEXTURED, SHADOWS and VERTEX_COLOR (a
 // model's own colours) defined or not. The software rasteriser shades every pixel on the CPU and
 // pays for every interpolated value, so the work per pixel is kept small: sunlight is worked out
-// per vertex (faces are flat or finely divided); a primitive's colour is one per instance, passed
-// flat, while a model's vertex colours are lit per vertex and passed on as one colour, the sun's
-// share kept apart only where a shadow map decides it; fog goes by depth along the view, which
+// per vertex (faces are flat or finely divided); a textured primitive's colour is one per
+// instance, passed flat, while untextured meshes (models, and primitives reading white vertex
+// colours) are lit per vertex and passed on as one colour, the sun's share kept apart only where a
+// shadow map decides it; fog goes by depth along the view, which
 // interpolates exactly; plain colours skip the texture. Textures tile in object-space metres on
 // the plane facing the vertex normal, so a stretched box keeps square pavement slabs.
 inline constexpr const char* kMeshVertex = R"(
