@@ -177,14 +177,14 @@ void Autopilot::Drive(GameObject& bus) {
     const glm::vec3 forward = bus.GetTransform().Forward();
     const glm::vec3 right = bus.GetTransform().Right();
     for (GameObject* car : m_app->GetScene().FindGameObjectsWithTag("Traffic")) {
+        // Where it is first: most cars are nowhere near the lane ahead.
+        const glm::vec3 offset = car->GetTransform().GetPosition() - position;
+        const float ahead = glm::dot(offset, forward);
+        if (!(ahead > 0.0f && ahead < 40.0f && std::abs(glm::dot(offset, right)) < 3.0f)) continue;
         // An oncoming car keeps to its own lane; one the bus swings towards while turning across
         // its lane waits for the bus, so waiting for it in turn would hold both for good.
         if (glm::dot(car->GetTransform().Forward(), forward) < -0.5f) continue;
-        const glm::vec3 offset = car->GetTransform().GetPosition() - position;
-        const float ahead = glm::dot(offset, forward);
-        const float side = glm::dot(offset, right);
-        if (ahead > 0.0f && ahead < 40.0f && std::abs(side) < 3.0f)
-            m_follower.LimitSpeed(std::max(0.0f, (ahead - 14.0f) * 0.45f));
+        m_follower.LimitSpeed(std::max(0.0f, (ahead - 14.0f) * 0.45f));
     }
 
     const float speed = glm::length(body->GetVelocity());

@@ -57,7 +57,10 @@ int RunWindowedGame(WindowedGame& game) {
     window.onFocusChanged = game.onFocusChanged;
     window.beforeStep = game.beforeStep;
     window.afterStep = [&] {
-        if (!sound && ++framesStepped > 1) sound.emplace(app.GetLog(), SdlAudioOptions{48000, 1024, true});
+        if (!sound && ++framesStepped > 1) {
+            sound.emplace(app.GetLog(), SdlAudioOptions{48000, 1024, true});
+            app.SetSoundHeard(true);
+        }
         if (sound) sound->Update(app);
     };
     return RunWindowed(app, window);

@@ -3,6 +3,9 @@
 // traffic on every tile, 4× the traffic). The whole loop also runs as the real executable, for its
 // wall time and peak memory. On two pinned cores:
 //   taskset -c 0,1 build/release/bench/gameplay_bench
+// Instructions per mid-route frame (divide by the iterations):
+//   valgrind --tool=callgrind --collect-atstart=no build/release/bench/gameplay_bench
+//     --benchmark_filter=FrameMidRoute/shipped  (one line)
 #include "app/Autopilot.h"
 #include "bench/ScaledContent.h"
 #include "platform/Application.h"
@@ -21,6 +24,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CITYBUS_BENCH_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define CITYBUS_BENCH_COLLECT()
+#endif
 
 namespace citybus {
 namespace {
@@ -106,10 +116,14 @@ void FrameMidRoute(benchmark::State& state, const ContentScale& scale) {
             app.GetTime().GetTimeScale() == 1.0f)
             ++drivenFrames;
     }
+    // Under `valgrind --tool=callgrind --collect-atstart=no` only the measured frames are counted:
+    // instructions per frame, which the machine's load does not change.
+    CITYBUS_BENCH_COLLECT();
     for (auto _ : state) {
         pilot.BeforeFrame();
         app.Step(kFrame);
     }
+    CITYBUS_BENCH_COLLECT();
     // Simulated seconds per wall second on this core.
     state.counters["x real time"] =
         benchmark::Counter(kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

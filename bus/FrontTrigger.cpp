@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace citybus {
 
@@ -33,7 +34,8 @@ void FrontTrigger::FixedUpdate() {
     if (!m_placed) m_startedAt = GetTransform().GetPosition();
     m_placed = true;
     // Runs before the step's contacts: what was seen becomes the step before.
-    m_aheadLast = std::move(m_aheadNow);
+    // Swapped, not moved: both lists keep their room for the next step.
+    std::swap(m_aheadLast, m_aheadNow);
     m_aheadNow.clear();
     m_gaveWay = false;
 }
@@ -92,7 +94,8 @@ void FrontTrigger::OnTriggerStay(Collider& other) {
     m_movingOn = false;
     m_mover->Pause(0.0f);
     m_body->isKinematic = true;
-    SetWheelsEnabled(false);
+    // Only moving on turns them on again, and that clears the stop.
+    if (!m_stopped) SetWheelsEnabled(false);
     m_stopped = true;
     if (other.GetGameObject().CompareTag("Player")) GiveWay(other);
 }

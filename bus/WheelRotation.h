@@ -2,12 +2,17 @@
 
 #include "platform/Component.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 
 namespace citybus {
 
+class WheelClock;
+
 /// A scenery vehicle's wheel: turns about its own x axis by a fixed amount every frame, unless the
-/// game manager has frozen time.
+/// game manager has frozen time. The turn is counted, not made, each frame (the scene's
+/// `WheelClock` counts the frames); the wheel's transform shows it once something reads it through
+/// `wheelrotate`, as the clock does before every drawn frame.
 class WheelRotation : public ComponentOf<WheelRotation> {
     CITYBUS_COMPONENT(WheelRotation)
 public:
@@ -17,16 +22,23 @@ public:
     // Run-time state: the editor value is replaced when the component starts.
     float speed = 0.0f; ///< s, the frame time of the frame the wheel started in
 
-    unsigned FramePhases() const override { return kUpdatePhase; }
+    unsigned FramePhases() const override { return 0; } ///< the clock counts its frames
     void Start() override;
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
+    /// Frames this wheel has turned since it started.
+    std::int64_t Turns() const;
+    /// Puts the wheel's rotation where its turns have brought it.
     void wheelrotate();
 
 private:
-    // The turn of one frame, worked out again only when `speed` changes.
-    float m_turnSpeed = 0.0f;
-    glm::quat m_turn{1.0f, 0.0f, 0.0f, 0.0f};
+    WheelClock* m_clock = nullptr;            // set when the wheel starts
+    std::int64_t m_banked = 0;                // turning frames while enabled before the last disable
+    std::int64_t m_enabledAt = 0;             // the clock's count when last enabled
+    bool m_counting = false;                  // started and enabled: the clock's frames are its turns
+    std::int64_t m_shown = 0;                 // turns the transform shows
+    glm::quat m_rest{1.0f, 0.0f, 0.0f, 0.0f}; // the local rotation before the first turn
 };
 
 } // namespace citybus

@@ -14,11 +14,21 @@ void AudioController::checkAudio() {
 }
 
 void AudioController::SetVolumeMute(bool isMute) {
-    Audios.clear();
-    for (AudioSource* source : GetScene().FindObjectsOfType<AudioSource>()) {
-        Audios.emplace_back(source);
-        if (BackGroundMusic != source) source->mute = isMute;
-    }
+    const std::vector<AudioSource*> sources = GetScene().FindObjectsOfType<AudioSource>();
+    // The list is kept while the scene's sources stay the same: rebuilding it every frame cost a
+    // handle per source per frame.
+    bool same = Audios.size() == sources.size();
+    for (std::size_t i = 0; same && i < sources.size(); ++i)
+        same = Audios[i].Get() == sources[i];
+    if (!same) Audios.assign(sources.begin(), sources.end());
+    const AudioSource* music = BackGroundMusic.Get();
+    // Only this component mutes the sources: the same ones told the same thing need not be told again.
+    if (same && m_applied && m_appliedMute == isMute && m_appliedMusic == music) return;
+    for (AudioSource* source : sources)
+        if (source != music) source->mute = isMute;
+    m_applied = true;
+    m_appliedMute = isMute;
+    m_appliedMusic = music;
 }
 
 } // namespace citybus

@@ -25,6 +25,12 @@ public:
     void checkAudio();
     /// Mutes or unmutes every source on an active object except the music.
     void SetVolumeMute(bool isMute);
+
+private:
+    // What the last call told `Audios`.
+    bool m_applied = false;
+    bool m_appliedMute = false;
+    const AudioSource* m_appliedMusic = nullptr;
 };
 
 } // namespace citybus

@@ -43,6 +43,7 @@ void Application::Step(float realFrameSeconds) {
     // 4. Start and Update.
     scene.RunPendingStarts();
     scene.RunPhase(Scene::Phase::Update);
+    scene.RunSystemsFrameUpdate();
 
     // 5. Delayed calls and routines.
     m_scheduler.RunDue(m_time.Now(), m_time.GetFrameCount());
@@ -53,7 +54,10 @@ void Application::Step(float realFrameSeconds) {
     // 7. Draw and OnGUI.
     m_overlay.BeginFrame();
     scene.RunPhase(Scene::Phase::OnGUI);
-    if (m_drawHook) m_drawHook();
+    if (m_drawHook) {
+        scene.RunSystemsBeforeDraw();
+        m_drawHook();
+    }
 
     // 8. Frame end.
     scene.FlushDestroyQueue();

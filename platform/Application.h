@@ -79,6 +79,10 @@ public:
 
     /// Called between OnGUI preparation and presentation by a windowed frontend.
     void SetDrawHook(std::function<void()> hook) { m_drawHook = std::move(hook); }
+    /// Set by a frontend whose sound device plays the scene's sources; headless nothing is heard,
+    /// and sounds worked out from the play (a car's revs) need not be.
+    void SetSoundHeard(bool heard) { m_soundHeard = heard; }
+    bool IsSoundHeard() const { return m_soundHeard; }
 
     void Quit() { m_quitRequested = true; }
     bool IsQuitRequested() const { return m_quitRequested; }
@@ -101,6 +105,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_slots;
     std::vector<std::string> m_pendingPresses;
     std::function<void()> m_drawHook;
+    bool m_soundHeard = false;
     std::unique_ptr<Scene> m_scene;
     bool m_quitRequested = false;
 };

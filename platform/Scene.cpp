@@ -122,8 +122,11 @@ const std::vector<Component*>& Scene::OfType(std::type_index type, bool (*matche
     TypeCache& cache = m_typeCache[type];
     if (cache.version != m_orderVersion) {
         cache.components.clear();
-        for (Component* component : order)
-            if (matches(component)) cache.components.push_back(component);
+        for (Component* component : order) {
+            const auto [verdict, fresh] = cache.verdicts.try_emplace(&typeid(*component), false);
+            if (fresh) verdict->second = matches(component);
+            if (verdict->second) cache.components.push_back(component);
+        }
         cache.version = m_orderVersion;
     }
     return cache.components;
@@ -180,6 +183,16 @@ void Scene::RunPhase(Phase phase) {
 void Scene::RunSystemsFixedStep(float seconds) {
     for (std::size_t i = 0; i < m_systems.size(); ++i)
         m_systems[i]->FixedStep(seconds);
+}
+
+void Scene::RunSystemsFrameUpdate() {
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->FrameUpdate();
+}
+
+void Scene::RunSystemsBeforeDraw() {
+    for (std::size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->BeforeDraw();
 }
 
 void Scene::Destroy(GameObject& object) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
     void RunPendingStarts();
     void RunPhase(Phase phase);
     void RunSystemsFixedStep(float seconds);
+    void RunSystemsFrameUpdate();
+    void RunSystemsBeforeDraw();
     void FlushDestroyQueue();
     bool HasPendingDestroys() const { return !m_destroyQueue.empty() || !m_componentDestroyQueue.empty(); }
 
@@ -135,6 +138,9 @@ private:
     struct TypeCache {
         std::uint64_t version = ~0ull;
         std::vector<Component*> components;
+        // Whether a component's own class matches: a cast answers the same for every object of one
+        // class, so the list is rebuilt with one cast per class, not per component.
+        std::unordered_map<const std::type_info*, bool> verdicts;
     };
     std::unordered_map<std::type_index, TypeCache> m_typeCache;
     struct TagCache {

@@ -81,8 +81,10 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both from the parent as it stands, so one change mark covers them.
+    m_localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
+    m_localRotation = glm::normalize(m_parent ? glm::inverse(m_parent->GetRotation()) * rotation : rotation);
+    Touch();
 }
 
 void Transform::Rotate(const glm::vec3& localAxis, float degrees) {
@@ -102,10 +104,14 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     const glm::vec3 direction = worldPoint - GetPosition();
     if (glm::length(direction) < 1e-6f) return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+glm::quat Transform::LookRotation(const glm::vec3& direction, const glm::vec3& worldUp) {
     const glm::vec3 forward = glm::normalize(direction);
     glm::vec3 up = worldUp;
     if (std::abs(glm::dot(forward, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    SetRotation(glm::quatLookAtLH(forward, up));
+    return glm::quatLookAtLH(forward, up);
 }
 
 // Point by point up the chain, as the matrices would do it, without building or inverting them.

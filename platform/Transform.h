@@ -64,6 +64,8 @@ public:
     void Rotate(const glm::quat& localTurn);
     /// Turns +Z towards a world point, keeping `worldUp` as near to up as it can.
     void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+    /// The world rotation that `LookAt` gives for a direction (not zero), for a caller that keeps it.
+    static glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     glm::mat4 LocalToWorld() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;

@@ -516,14 +516,15 @@ void BuildTraffic(Scene& scene, const WorldLayout& layout, GamePlayCanvas& canva
     for (int p = 0; p < 6; ++p)
         library.Define("car-" + std::to_string(p), "", paints[p]);
     const CarKind kinds[3] = {CarKind::Hatchback, CarKind::Saloon, CarKind::Van};
-    GameObject& root = scene.CreateObject("Traffic");
+    // Each car a root of its own: every pose the mover sets and the physics reads is then its own,
+    // with no parent to work through.
     int count = 0;
     for (const TrafficLayout& loop : layout.traffic) {
         float length = 0.0f;
         for (std::size_t i = 0; i < loop.loop.size(); ++i)
             length += glm::length(loop.loop[(i + 1) % loop.loop.size()] - loop.loop[i]);
         for (int v = 0; v < loop.vehicles; ++v) {
-            GameObject& car = scene.CreateObject("TrafficCar", &root.GetTransform());
+            GameObject& car = scene.CreateObject("TrafficCar");
             car.SetTag("Traffic");
             const CarModels& look = ModelShelf::Of(scene.GetApp()).Car(kinds[count % 3]);
             ModelObject(scene, "Body", car.GetTransform(), glm::vec3(0.0f), look.shell,

@@ -485,6 +485,21 @@ struct BulletWorld::State {
             world.AddKinematicSolid(slot.body.get());
         if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
     }
+
+    /// Drives the body as a kinematic one, or stops, as far as it may be: see `SetDriven`.
+    bool Drive(Slot& slot, bool driven) {
+        const btRigidBody& body = *slot.body;
+        // Only a body with nothing to integrate moves the same as a kinematic one.
+        driven = driven && slot.settings.motion == Motion::Dynamic && !slot.keepAwake &&
+                 body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
+                 body.getTotalForce().isZero() && body.getTotalTorque().isZero() && !slot.settings.gravity;
+        if (driven == slot.driven) return driven;
+        RemoveFromWorld(slot);
+        slot.driven = driven;
+        ApplyMotion(slot);
+        AddToWorld(slot);
+        return driven;
+    }
 };
 
 BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<State>()) {
@@ -570,22 +585,18 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
     s.AddToWorld(*slot);
+    // Gravity, say, may have come with the new settings.
+    if (slot->driven) s.Drive(*slot, true);
 }
 
 bool BulletWorld::SetDriven(Id id, bool driven) {
     State& s = *m_state;
     Slot* slot = s.FindBody(id);
-    if (!slot || slot->settings.motion != Motion::Dynamic || slot->keepAwake) return false;
-    const btRigidBody& body = *slot->body;
-    // Only a body with nothing to integrate moves the same as a kinematic one.
-    driven = driven && body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
-             body.getTotalForce().isZero() && body.getTotalTorque().isZero() && !slot->settings.gravity;
-    if (driven == slot->driven) return driven;
-    s.RemoveFromWorld(*slot);
-    slot->driven = driven;
-    s.ApplyMotion(*slot);
-    s.AddToWorld(*slot);
-    return driven;
+    if (!slot) return false;
+    // Whatever could give a driven body motion of its own ends the drive there and then, so one
+    // still driven needs no second look.
+    if (driven && slot->driven) return true;
+    return s.Drive(*slot, driven);
 }
 
 bool BulletWorld::IsDriven(Id id) const {
@@ -649,7 +660,7 @@ void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
     slot->body->setLinearVelocity(ToBullet(velocity));
     slot->body->activate(true);
     // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) SetDriven(id, true);
+    if (slot->driven) m_state->Drive(*slot, true);
 }
 
 glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
@@ -663,7 +674,7 @@ void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
     slot->body->setAngularVelocity(ToBullet(velocity));
     slot->body->activate(true);
     // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) SetDriven(id, true);
+    if (slot->driven) m_state->Drive(*slot, true);
 }
 
 void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
@@ -672,7 +683,7 @@ void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
     slot->body->applyCentralForce(ToBullet(force));
     slot->body->activate(true);
     // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) SetDriven(id, true);
+    if (slot->driven) m_state->Drive(*slot, true);
 }
 
 void BulletWorld::Step(float seconds) {
@@ -731,6 +742,8 @@ BulletWorld::Id BulletWorld::CreateWheelSet(Id chassis, std::span<const WheelSet
     WheelSlot& entry = s.wheelSets[index];
     entry.used = true;
     entry.chassis = chassis;
+    // Wheels push the chassis about: it moves itself from now on.
+    s.Drive(*slot, false);
     entry.wheels = std::make_unique<BulletWheelSet>(s.world, *slot->body, wheels);
     slot->keepAwake = true;
     if (slot->settings.motion == Motion::Dynamic) slot->body->forceActivationState(DISABLE_DEACTIVATION);

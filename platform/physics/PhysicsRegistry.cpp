@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <string>
 
 namespace citybus {
@@ -248,15 +249,17 @@ bool PhysicsRegistry::MarkMovedStatics(Transform& transform) {
     return watched;
 }
 
-bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const BodyRecord& body) const {
+bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const Transform* bodyTransform,
+                                    bool fields) const {
     const Collider& collider = *record.component;
-    const Transform* bodyTransform = &body.component->GetTransform();
     std::uint64_t stamp = 0;
     const Transform* t = &collider.GetTransform();
     for (; t && t != bodyTransform; t = t->GetParent())
         stamp = std::max(stamp, t->Stamp());
-    return !t || stamp != record.syncedStamp || collider.isTrigger != record.trigger ||
-           collider.meetsScenery != record.syncedMeetsScenery || collider.GetShape() != record.syncedShape;
+    if (!t || stamp != record.syncedStamp) return true;
+    return fields &&
+           (collider.isTrigger != record.trigger || collider.meetsScenery != record.syncedMeetsScenery ||
+            collider.GetShape() != record.syncedShape);
 }
 
 void PhysicsRegistry::SyncIn(bool beforeStep) {
@@ -277,10 +280,11 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     for (auto& body : m_bodies) {
         if (!body->component) continue;
         const Rigidbody& rigidbody = *body->component;
+        const Transform* bodyTransform = &rigidbody.GetTransform();
         // Scale only changes with the chain's stamp; fields are taken up before a step.
         bool rescaled = false;
-        if (rigidbody.GetTransform().ChainStamp() != body->poseStamp) {
-            const glm::vec3 scale = rigidbody.GetTransform().LossyScale();
+        if (bodyTransform->ChainStamp() != body->poseStamp) {
+            const glm::vec3 scale = bodyTransform->LossyScale();
             rescaled = scale != body->scale;
             body->scale = scale;
         }
@@ -290,7 +294,8 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         }
         for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
             for (std::uint32_t slot : *riding)
-                if (ColliderRecord& record = *m_colliders[slot]; rescaled || RidingChanged(record, *body))
+                if (ColliderRecord& record = *m_colliders[slot];
+                    rescaled || RidingChanged(record, bodyTransform, beforeStep))
                     MarkDirty(record);
     }
     // In slot order, as registration made them: bodies' shapes list their children the same way.
@@ -309,12 +314,14 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         const bool rebuilt = body->rebuild;
         if (rebuilt) RebuildBody(*body);
         // Triggers ride where Bullet has the body: placed again only when that may have changed.
-        if (!SyncBodyPose(*body) && !rebuilt && !body->triggersStale) continue;
+        std::optional<Pose> placed;
+        if (!SyncBodyPose(*body, placed) && !rebuilt && !body->triggersStale) continue;
         body->triggersStale = false;
         if (body->triggers.empty()) continue;
         // A held kinematic frame is where Bullet still has the body: nothing but a placing moves it.
+        // A body placed just now stands where it was put, up to rounding.
         const bool held = body->settings.motion == BulletWorld::Motion::Kinematic && body->frameHeld;
-        const Pose frame = held ? body->heldPose : m_bullet->GetPose(body->object);
+        const Pose frame = held ? body->heldPose : placed ? *placed : m_bullet->GetPose(body->object);
         for (std::uint32_t slot : body->triggers) {
             ColliderRecord& trigger = *m_colliders[slot];
             const Pose pose{frame.position + frame.rotation * trigger.local.position,
@@ -559,7 +566,7 @@ Pose PhysicsRegistry::BodyFrame(const BodyRecord& body) {
             body.objectPose.rotation};
 }
 
-bool PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
+bool PhysicsRegistry::SyncBodyPose(BodyRecord& body, std::optional<Pose>& placed) {
     const Transform& transform = body.component->GetTransform();
     // An unchanged chain stamp means the same world pose: no need to work it out again.
     const std::uint64_t stamp = transform.ChainStamp();
@@ -579,7 +586,8 @@ bool PhysicsRegistry::SyncBodyPose(BodyRecord& body) {
         m_bullet->SetPose(body.object, frame);
         body.heldPose = m_bullet->GetPose(body.object);
     } else if (moved) {
-        m_bullet->SetPose(body.object, BodyFrame(body));
+        placed = BodyFrame(body);
+        m_bullet->SetPose(body.object, *placed);
         body.placed = true;
     }
     // A dynamic body the step moved was read back: its triggers follow.
@@ -592,8 +600,8 @@ void PhysicsRegistry::WriteBack() {
     for (auto& body : m_bodies) {
         if (!body->component || body->settings.motion != BulletWorld::Motion::Dynamic) continue;
         // A body the step left where it was placed (scenery traffic on its path) keeps the
-        // transform it was placed from.
-        if (!m_bullet->MovedSincePlaced(body->object)) continue;
+        // transform it was placed from; a driven one the step never moves.
+        if (m_bullet->IsDriven(body->object) || !m_bullet->MovedSincePlaced(body->object)) continue;
         const Pose frame = m_bullet->GetPose(body->object);
         Transform& transform = body->component->GetTransform();
         transform.SetRotation(frame.rotation);

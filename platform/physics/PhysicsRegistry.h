@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace citybus {
@@ -143,7 +144,9 @@ private:
     /// Marks the static colliders at or below a watched transform that changed; false when there
     /// are none left there, and the transform stops being watched.
     bool MarkMovedStatics(Transform& transform);
-    bool RidingChanged(const ColliderRecord& record, const BodyRecord& body) const;
+    /// `fields`: its fields count too, as they do before a step (a query between steps sees them at
+    /// the next one).
+    bool RidingChanged(const ColliderRecord& record, const Transform* bodyTransform, bool fields) const;
     std::int32_t NearestBodySlot(const Collider& collider) const;
     /// `scale`: the body's lossy scale, as its transform reads now.
     void SyncBodySettings(BodyRecord& body, const glm::vec3& scale);
@@ -152,8 +155,9 @@ private:
     void Detach(ColliderRecord& record);
     Pose LocalPose(const ColliderRecord& record, const BodyRecord& body) const;
     void RebuildBody(BodyRecord& body);
-    /// False when the body's pose in Bullet stayed as it was.
-    bool SyncBodyPose(BodyRecord& body);
+    /// False when the body's pose in Bullet stayed as it was; `placed` is the frame a dynamic body
+    /// was just put at.
+    bool SyncBodyPose(BodyRecord& body, std::optional<Pose>& placed);
     void ChooseDriven();
     static Pose BodyFrame(const BodyRecord& body);
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/Application.h"
+#include "platform/Assert.h"
 #include "platform/Scene.h"
 #include "platform/bullet/BulletWorld.h"
 #include "platform/physics/Collider.h"
@@ -112,8 +113,21 @@ std::size_t PhysicsWorld::DrivenBodyCount() const { return m_registry->DrivenBod
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, bool hitTriggers) {
     m_registry->SyncIn(false); // colliders enabled or moved since the last step count
+    return RaycastSynced({origin, direction, maxDistance}, hit, hitTriggers);
+}
+
+void PhysicsWorld::RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<bool> found,
+                               bool hitTriggers) {
+    CITYBUS_ASSERT(hits.size() == rays.size() && found.size() == rays.size(),
+                   "one hit and one flag for every ray");
+    m_registry->SyncIn(false);
+    for (std::size_t i = 0; i < rays.size(); ++i)
+        found[i] = RaycastSynced(rays[i], hits[i], hitTriggers);
+}
+
+bool PhysicsWorld::RaycastSynced(const Ray& ray, RaycastHit& hit, bool hitTriggers) {
     BulletWorld::RayHit found;
-    if (!m_bullet->Raycast(origin, direction, maxDistance, hitTriggers, found)) return false;
+    if (!m_bullet->Raycast(ray.origin, ray.direction, ray.maxDistance, hitTriggers, found)) return false;
     const PhysicsRegistry::ColliderRecord* record = m_registry->Resolve(found.user, found.child);
     if (!record) return false;
     hit.point = found.point;

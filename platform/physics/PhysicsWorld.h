@@ -61,6 +61,16 @@ public:
     /// The nearest collider along the ray within `maxDistance` m; trigger volumes only when asked.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  bool hitTriggers = false);
+    struct Ray {
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f};
+        float maxDistance = 0.0f; ///< m
+    };
+    /// `Raycast` for each ray, against the world as it stands once: a caller casting several rays at
+    /// once (a camera's probe) pays for one sync, not one a ray. `found[i]` says whether `hits[i]`
+    /// was met; both spans as long as `rays`.
+    void RaycastEach(std::span<const Ray> rays, std::span<RaycastHit> hits, std::span<bool> found,
+                     bool hitTriggers = false);
 
     /// Raycast wheels under a registered body, connection points in its object's space and taken
     /// around its current `centerOfMass`. The set goes away with the body; `HasWheels` tells.
@@ -91,6 +101,8 @@ public:
     std::size_t DrivenBodyCount() const;
 
 private:
+    bool RaycastSynced(const Ray& ray, RaycastHit& hit, bool hitTriggers);
+
     friend class Collider;
     friend class Rigidbody;
 

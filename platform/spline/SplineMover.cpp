@@ -2,8 +2,10 @@
 
 #include "platform/Application.h"
 #include "platform/GameObject.h"
+#include "platform/GameTime.h"
 #include "platform/Logger.h"
 #include "platform/TextFormat.h"
+#include "platform/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +69,15 @@ void SplineMover::RebuildPath() {
     for (std::size_t i = 1; i < m_path.size(); ++i)
         m_cumulative[i] = m_cumulative[i - 1] + glm::distance(m_path[i - 1], m_path[i]);
     m_length = m_path.empty() ? 0.0f : m_cumulative.back();
+    m_facing.assign(m_path.size(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    m_facingBack = m_facing;
+    for (std::size_t i = 1; i < m_path.size(); ++i) {
+        const glm::vec3 along = m_path[i] - m_path[i - 1];
+        if (glm::length(along) <= kMinHeading) continue; // never read: no window fits on it
+        m_facing[i] = Transform::LookRotation(along);
+        m_facingBack[i] = Transform::LookRotation(-along);
+    }
+    m_segment = 1;
     m_finished = false;
 }
 
@@ -83,15 +94,33 @@ void SplineMover::SetDistance(float metres) {
 glm::vec3 SplineMover::PointAt(float metres) const {
     if (m_path.empty()) return GetTransform().GetPosition();
     if (m_length <= 0.0f) return m_path.front();
-    if (closed) {
-        metres = std::fmod(metres, m_length);
-        if (metres < 0.0f) metres += m_length;
-    }
-    metres = std::clamp(metres, 0.0f, m_length);
+    metres = OnPath(metres);
     // The segment [i - 1, i] that holds the distance.
     auto it = std::upper_bound(m_cumulative.begin(), m_cumulative.end(), metres);
     const std::size_t i =
         std::clamp<std::size_t>(static_cast<std::size_t>(it - m_cumulative.begin()), 1, m_path.size() - 1);
+    return PointOn(metres, i);
+}
+
+float SplineMover::OnPath(float metres) const {
+    if (closed) {
+        metres = std::fmod(metres, m_length);
+        if (metres < 0.0f) metres += m_length;
+    }
+    return std::clamp(metres, 0.0f, m_length);
+}
+
+std::size_t SplineMover::SegmentAt(float metres, std::size_t near) const {
+    const std::size_t last = m_path.size() - 1;
+    std::size_t i = std::clamp<std::size_t>(near, 1, last);
+    while (i > 1 && m_cumulative[i - 1] > metres)
+        --i;
+    while (i < last && m_cumulative[i] <= metres)
+        ++i;
+    return i;
+}
+
+glm::vec3 SplineMover::PointOn(float metres, std::size_t i) const {
     const float segment = m_cumulative[i] - m_cumulative[i - 1];
     const float t = segment > 0.0f ? (metres - m_cumulative[i - 1]) / segment : 0.0f;
     return m_path[i - 1] + (m_path[i] - m_path[i - 1]) * t;
@@ -104,7 +133,7 @@ void SplineMover::Start() {
 
 void SplineMover::FixedUpdate() {
     if (m_length <= 0.0f || m_finished) return;
-    const float dt = GetApp().GetTime().GetFixedDeltaTime();
+    const float dt = GameTime::kFixedDeltaTime;
     if (m_paused) {
         if (m_pauseLeft > 0.0f) {
             m_pauseLeft -= dt;
@@ -143,13 +172,38 @@ void SplineMover::Advance(float metres) {
 
 void SplineMover::Place() {
     Transform& transform = GetTransform();
-    const glm::vec3 position = PointAt(m_distance);
-    transform.SetPosition(position);
-    if (!faceAlongPath) return;
+    if (m_length <= 0.0f) {
+        transform.SetPosition(m_path.front());
+        return;
+    }
+    const float at = OnPath(m_distance);
+    m_segment = SegmentAt(at, m_segment);
+    const glm::vec3 position = PointOn(at, m_segment);
+    if (!faceAlongPath) {
+        transform.SetPosition(position);
+        return;
+    }
     const float travel = speed * m_direction >= 0.0f ? 1.0f : -1.0f;
     const float window = std::max(lookAhead, 0.01f) * travel;
-    const glm::vec3 heading = PointAt(m_distance + window) - PointAt(m_distance - window);
-    if (glm::length(heading) > kMinHeading) transform.LookAt(position + heading);
+    const float from = m_distance - window;
+    const float to = m_distance + window;
+    glm::quat facing;
+    if (std::min(from, to) >= m_cumulative[m_segment - 1] && std::max(from, to) <= m_cumulative[m_segment]) {
+        // The window lies on one straight segment: the heading is the segment's own.
+        facing = travel > 0.0f ? m_facing[m_segment] : m_facingBack[m_segment];
+    } else {
+        // Round a corner or a path's end: the chord across the window.
+        const float ahead = OnPath(to);
+        const float behind = OnPath(from);
+        const glm::vec3 heading =
+            PointOn(ahead, SegmentAt(ahead, m_segment)) - PointOn(behind, SegmentAt(behind, m_segment));
+        if (glm::length(heading) <= kMinHeading) {
+            transform.SetPosition(position); // keeps the last rotation
+            return;
+        }
+        facing = Transform::LookRotation(heading);
+    }
+    transform.SetPositionAndRotation(position, facing);
 }
 
 } // namespace citybus

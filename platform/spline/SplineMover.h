@@ -3,6 +3,8 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
+#include <cstddef>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -62,9 +64,19 @@ private:
     bool Wraps() const { return closed || endMode == EndMode::Loop; }
     void Advance(float metres);
     void Place();
+    /// `metres` wrapped or clamped onto the path, as `PointAt` reads it.
+    float OnPath(float metres) const;
+    /// The segment [i - 1, i] holding a distance already on the path, searched from `near` outwards:
+    /// the one a binary search finds, in a step or two for a mover that moved a little.
+    std::size_t SegmentAt(float metres, std::size_t near) const;
+    glm::vec3 PointOn(float metres, std::size_t segment) const;
 
     std::vector<glm::vec3> m_path;   // resolved points, the first repeated at the end when closed
     std::vector<float> m_cumulative; // m from the first point to each point of m_path
+    // The facing along segment [i - 1, i] each way, for a heading window wholly on it.
+    std::vector<glm::quat> m_facing;
+    std::vector<glm::quat> m_facingBack;
+    std::size_t m_segment = 1; // where the object was last placed
     float m_length = 0.0f;
     float m_distance = 0.0f;
     float m_direction = 1.0f; // -1 on the way back of a ping-pong

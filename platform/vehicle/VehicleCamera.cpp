@@ -46,13 +46,17 @@ glm::vec3 VehicleCamera::Unblocked(const glm::vec3& pivot, const glm::vec3& want
     glm::vec3 side = glm::cross(direction, glm::vec3(0.0f, 1.0f, 0.0f));
     const float sideLength = glm::length(side);
     side = sideLength > 1e-3f ? side / sideLength * kProbeSpacing : glm::vec3(0.0f);
+    std::array<PhysicsWorld::Ray, 3> rays{};
+    for (int ray = 0; ray < 3; ++ray)
+        rays[static_cast<std::size_t>(ray)] = {pivot + side * static_cast<float>(ray - 1), direction, length};
+    std::array<RaycastHit, 3> hits{};
+    bool found[3] = {};
+    world->RaycastEach(rays, hits, found);
     std::array<float, 3> stops{};
-    for (int ray = 0; ray < 3; ++ray) {
-        RaycastHit hit;
-        const glm::vec3 from = pivot + side * static_cast<float>(ray - 1);
+    for (std::size_t ray = 0; ray < 3; ++ray) {
         // Only still scenery counts: a passing car should not make the camera jump.
-        const bool blocked = world->Raycast(from, direction, length, hit) && !hit.rigidbody;
-        stops[static_cast<std::size_t>(ray)] = blocked ? hit.distance : length + 1.0f;
+        const bool blocked = found[ray] && !hits[ray].rigidbody;
+        stops[ray] = blocked ? hits[ray].distance : length + 1.0f;
     }
     std::sort(stops.begin(), stops.end());
     if (stops[1] > length) return wanted;

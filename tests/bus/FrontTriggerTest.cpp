@@ -28,6 +28,7 @@ protected:
 
     void SetUp() override {
         BuildEmpty();
+        app.SetDrawHook([] {}); // frames drawn, so the wheels show their turn
         GameObject& car = MakeCar("Car", {{0, 0, 0}, {0, 0, 500}});
         body = car.GetComponent<Rigidbody>();
         mover = car.GetComponent<SplineMover>();

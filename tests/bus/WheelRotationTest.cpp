@@ -1,4 +1,5 @@
 #include "bus/WheelRotation.h"
+#include "platform/Transform.h"
 #include "tests/support/TestApp.h"
 
 #include <ostream>
@@ -25,11 +26,13 @@ struct ScaleCase {
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 class WheelRotationTest : public TestApp, public ::testing::WithParamInterface<ScaleCase> {};
+class WheelRotationDrawTest : public TestApp {};
 
 // The turn per frame is fixed by the frame the wheel started in, not by later frame times.
 TEST_P(WheelRotationTest, TurnsByTheStartFrameTimeUnlessTimeIsFrozen) {
     const ScaleCase c = GetParam();
     BuildEmpty();
+    app.SetDrawHook([] {}); // every frame drawn, as in a window
     WheelRotation& wheel = Spawn("Wheel").AddComponent<WheelRotation>();
     StepFrames(1, kFrame);
     ASSERT_EQ(wheel.speed, kFrame);
@@ -52,6 +55,50 @@ INSTANTIATE_TEST_SUITE_P(TimeScales, WheelRotationTest,
                                            ScaleCase{"Frozen", WheelRotation::kFrozenTimeScale, false},
                                            ScaleCase{"Zero", 0.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Headless nothing draws and no wheel is touched; a wheel shown now and then shows every turn of the
+// frames it ran, as one shown every frame does, and none of the frames it was stopped or frozen.
+TEST_F(WheelRotationDrawTest, ShowsTheTurnsOfTheFramesItRanWhenRead) {
+    struct Run {
+        int frames;
+        bool enabled;
+        float timeScale;
+    };
+    const Run runs[] = {{7, true, 1.0f},
+                        {5, false, 1.0f},
+                        {4, true, WheelRotation::kFrozenTimeScale},
+                        {3, true, 0.0f},
+                        {6, false, WheelRotation::kFrozenTimeScale},
+                        {9, true, 1.0f}};
+    BuildEmpty();
+    const glm::quat tilt = Transform::QuatFromEuler({0, 30, 0});
+    WheelRotation* everyFrame = nullptr;
+    WheelRotation* once = nullptr;
+    for (WheelRotation** wheel : {&everyFrame, &once}) {
+        GameObject& object = Spawn("Wheel");
+        object.GetTransform().SetLocalRotation(tilt);
+        *wheel = &object.AddComponent<WheelRotation>();
+    }
+    const glm::quat rest = once->GetTransform().GetLocalRotation();
+    int turned = 0;
+    for (const Run& run : runs) {
+        for (WheelRotation* wheel : {everyFrame, once})
+            wheel->SetEnabled(run.enabled);
+        app.GetTime().SetTimeScale(run.timeScale);
+        for (int frame = 0; frame < run.frames; ++frame) {
+            StepFrames(1, kFrame);
+            everyFrame->wheelrotate();
+        }
+        if (run.enabled && run.timeScale != WheelRotation::kFrozenTimeScale) turned += run.frames;
+        EXPECT_EQ(once->GetTransform().GetLocalRotation(), rest) << "headless, nothing drew";
+        EXPECT_EQ(everyFrame->Turns(), turned);
+    }
+    once->wheelrotate();
+    const glm::quat shown = once->GetTransform().GetLocalRotation();
+    EXPECT_EQ(shown, everyFrame->GetTransform().GetLocalRotation());
+    const float degrees = std::fmod(turned * WheelRotation::kDegreesPerSpeed * kFrame, 360.0f);
+    EXPECT_NEAR(AngleOf(glm::inverse(rest) * shown), degrees > 180.0f ? 360.0f - degrees : degrees, 1e-2f);
+}
 
 } // namespace
 } // namespace citybus::test

@@ -101,6 +101,44 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidAndTriggersOnlyWhenAsked) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit)); // no direction, no ray
 }
 
+// Several rays cast at once meet what one ray at a time meets, a collider moved since the last
+// step included; still ones are not read again for them.
+TEST_F(PhysicsTest, RaysCastTogetherMeetWhatRaysCastOneByOneMeet) {
+    Trigger("Volume", {0, 0, 3}, {2, 2, 2});
+    GameObject& wall = Box("Wall", {0, 0, 6}, {2, 2, 1});
+    Body("Crate", {0, 0, 10}, true);
+    Steps(1);
+    wall.GetTransform().SetPosition({0, 0, 7}); // after the step, before the query
+    const PhysicsWorld::Ray rays[] = {
+        {{0, 0, 0}, {0, 0, 1}, 20.0f}, {{0, 0, 8}, {0, 0, 1}, 20.0f}, {{0, 0, 0}, {0, 0, 1}, 5.0f},
+        {{0, 0, 0}, {0, 0, 0}, 5.0f},  {{5, 0, 0}, {0, 0, 1}, 20.0f}, {{0, 0, 20}, {0, 0, -1}, 30.0f},
+    };
+    for (const bool triggers : {false, true}) {
+        SCOPED_TRACE(triggers ? "with triggers" : "solids only");
+        RaycastHit together[std::size(rays)];
+        bool found[std::size(rays)] = {};
+        world().RaycastEach(rays, together, found, triggers);
+        EXPECT_LE(world().SyncedColliderCount(), 1u) << "at most the moved wall";
+        for (std::size_t i = 0; i < std::size(rays); ++i) {
+            SCOPED_TRACE(i);
+            RaycastHit alone;
+            ASSERT_EQ(found[i], world().Raycast(rays[i].origin, rays[i].direction, rays[i].maxDistance, alone,
+                                                triggers));
+            if (!found[i]) continue;
+            EXPECT_EQ(together[i].collider, alone.collider);
+            EXPECT_EQ(together[i].rigidbody, alone.rigidbody);
+            EXPECT_EQ(together[i].distance, alone.distance);
+            EXPECT_EQ(together[i].point, alone.point);
+        }
+    }
+    RaycastHit first;
+    bool met = false;
+    world().RaycastEach(std::span(rays, 1), std::span(&first, 1), std::span(&met, 1));
+    ASSERT_TRUE(met);
+    EXPECT_EQ(first.collider, wall.GetComponent<BoxCollider>());
+    EXPECT_NEAR(first.distance, 6.5f, 1e-3f) << "where the wall was moved to";
+}
+
 TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatMovedOrJoinedSinceTheLastRay) {
     GameObject& wall = Box("Wall", {0, 0, 6}, {2, 2, 1});
     Steps(1);

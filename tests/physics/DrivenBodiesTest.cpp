@@ -20,6 +20,7 @@ public:
     // The table's cases build with these.
     using PhysicsTest::Body;
     using PhysicsTest::Spawn;
+    using PhysicsTest::world;
 
     /// A car-like body: dynamic, no gravity, no turning, placed by its transform every step.
     GameObject& Follower(const std::string& name, const glm::vec3& position) {
@@ -98,6 +99,34 @@ TEST_F(DrivenBodies, MotionOfItsOwnEndsTheDrive) {
     car.GetComponent<Rigidbody>()->SetVelocity(glm::vec3(0.0f));
     Steps(2);
     EXPECT_EQ(world().DrivenBodyCount(), 1u);
+}
+
+TEST_F(DrivenBodies, ABodyDrivenAlreadyStopsBeingDrivenWhenItMayNoLongerBe) {
+    struct Case {
+        const char* name;
+        std::function<void(DrivenBodies&, GameObject&)> change;
+    };
+    const Case cases[] = {
+        {"gravity switched on",
+         [](DrivenBodies&, GameObject& car) { car.GetComponent<Rigidbody>()->useGravity = true; }},
+        {"made kinematic",
+         [](DrivenBodies&, GameObject& car) { car.GetComponent<Rigidbody>()->isKinematic = true; }},
+        {"wheels fitted",
+         [](DrivenBodies& test, GameObject& car) {
+             const WheelSetup wheels[] = {WheelSetup{{0.8f, -0.5f, 1.5f}}, WheelSetup{{-0.8f, -0.5f, 1.5f}}};
+             test.world().AddWheels(*car.GetComponent<Rigidbody>(), wheels);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildEmpty();
+        GameObject& car = Follower("Car", {0, 0, 0});
+        Steps(3);
+        ASSERT_EQ(world().DrivenBodyCount(), 1u);
+        c.change(*this, car);
+        Steps(3);
+        EXPECT_EQ(world().DrivenBodyCount(), 0u);
+    }
 }
 
 TEST_F(DrivenBodies, ABodyThatRunsIntoOneMeetsItAsTheDynamicBodyItIs) {

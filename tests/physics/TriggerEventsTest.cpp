@@ -136,6 +136,33 @@ TEST_F(PhysicsTest, KinematicBodyMovedThroughAStaticTriggerEntersStaysAndExits) 
     }
 }
 
+TEST_F(PhysicsTest, AKinematicBodyThatStoodStillIsMetWhereItIsPlacedNext) {
+    struct Case {
+        const char* name;
+        bool triggerOnBody; ///< a car's sensor onto a kerb, or the car into a stop zone
+    };
+    for (const Case& c : {Case{"solid collider into a still trigger", false},
+                          Case{"trigger collider onto a still box", true}}) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        GameObject& still =
+            c.triggerOnBody ? Box("Still", {20, 0, 0}, {2, 2, 2}) : Trigger("Still", {20, 0, 0}, {2, 2, 2});
+        GameObject& car = Body("Car", {0, 0, 0}, true);
+        car.GetComponent<BoxCollider>()->isTrigger = c.triggerOnBody;
+        Log(car);
+        Steps(30); // long enough for Bullet to count it as settled
+        car.GetTransform().SetPosition({20, 0, 0});
+        Steps(2);
+        EXPECT_EQ(Count("Car:Enter:Still"), 1);
+        car.GetTransform().SetPosition({0, 0, 0});
+        Steps(2);
+        EXPECT_EQ(Count("Car:Exit:Still"), 1);
+        scene().Destroy(still);
+        scene().Destroy(car);
+        Steps(1);
+    }
+}
+
 // A collider that stops taking part ends its overlaps: the side left behind hears the exit at the
 // next step, the side that left hears nothing; a destroyed collider leaves nothing to name.
 TEST_F(PhysicsTest, LeavingTheWorldEndsOverlapsWithAnExitForTheOtherSide) {

@@ -1,6 +1,8 @@
 #include "tests/support/Probe.h"
 #include "tests/support/TestApp.h"
 
+#include <string_view>
+
 namespace citybus::test {
 namespace {
 
@@ -10,6 +12,15 @@ struct Tally {
 
 class Marker : public ComponentOf<Marker> {
     CITYBUS_COMPONENT(Marker)
+};
+
+// A base class found through its kinds: lookups by a base match every class derived from it.
+class Shape : public Component {};
+class Round : public ComponentOf<Round, Shape> {
+    CITYBUS_COMPONENT(Round)
+};
+class Square : public ComponentOf<Square, Shape> {
+    CITYBUS_COMPONENT(Square)
 };
 
 class SceneTest : public TestApp {
@@ -75,6 +86,41 @@ TEST_F(SceneTest, LookupsSeeActiveObjectsOnly) {
     root.SetActive(false);
     EXPECT_FALSE(hidden.IsActiveInHierarchy());
     EXPECT_TRUE(hidden.IsActiveSelf());
+}
+
+// The lists of a type are kept between hierarchy changes and rebuilt after one; each time every
+// kind of component is judged as its class is, whatever met the lookup first.
+TEST_F(SceneTest, LookupsByTypeFindEveryKindOfItAfterEveryChange) {
+    BuildEmpty();
+    GameObject& first = Spawn("first");
+    first.AddComponent<Marker>();
+    first.AddComponent<Round>();
+    EXPECT_EQ(scene().FindObjectsOfType<Shape>().size(), 1u);
+    EXPECT_EQ(scene().FindObjectsOfType<Square>().size(), 0u);
+    struct Step {
+        const char* add;
+        std::size_t shapes, rounds, squares, markers;
+    };
+    const Step steps[] = {
+        {"Square", 2, 1, 1, 1},
+        {"Round", 3, 2, 1, 1},
+        {"Marker", 3, 2, 1, 2},
+        {"Square", 4, 2, 2, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.add);
+        GameObject& object = Spawn(step.add);
+        if (std::string_view(step.add) == "Square") object.AddComponent<Square>();
+        if (std::string_view(step.add) == "Round") object.AddComponent<Round>();
+        if (std::string_view(step.add) == "Marker") object.AddComponent<Marker>();
+        EXPECT_EQ(scene().FindObjectsOfType<Shape>().size(), step.shapes);
+        EXPECT_EQ(scene().FindObjectsOfType<Round>().size(), step.rounds);
+        EXPECT_EQ(scene().FindObjectsOfType<Square>().size(), step.squares);
+        EXPECT_EQ(scene().FindObjectsOfType<Marker>().size(), step.markers);
+    }
+    first.SetActive(false);
+    EXPECT_EQ(scene().FindObjectsOfType<Shape>().size(), 3u);
+    EXPECT_EQ(scene().FindObjectsOfType<Marker>().size(), 1u);
 }
 
 } // namespace

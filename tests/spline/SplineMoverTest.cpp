@@ -110,6 +110,53 @@ TEST_F(SplineMoverTest, OpenPathEnds) {
     }
 }
 
+// The mover keeps its place on the path from step to step; wherever it goes (round corners, over
+// a repeated point, backwards, turning at an end, wrapping, jumped by Back) it must stand where the
+// path says and face along the chord of its heading window.
+TEST_F(SplineMoverTest, StandsOnThePathAndFacesAlongItWhereverItGoes) {
+    struct Row {
+        const char* name;
+        std::vector<glm::vec3> points;
+        bool closed;
+        SplineMover::EndMode mode;
+        float speed;
+    };
+    const std::vector<glm::vec3> zigzag{{0, 0, 0}, {6, 0, 0}, {6, 0, 0}, {7, 0, 3}, {20, 0, 3}, {20, 0, 30}};
+    const Row rows[] = {
+        {"closed square",
+         {{0, 0, 0}, {12, 0, 0}, {12, 0, 12}, {0, 0, 12}},
+         true,
+         SplineMover::EndMode::Loop,
+         9.0f},
+        {"zigzag looping", zigzag, false, SplineMover::EndMode::Loop, 11.0f},
+        {"zigzag backwards", zigzag, false, SplineMover::EndMode::Loop, -7.0f},
+        {"zigzag ping-pong", zigzag, false, SplineMover::EndMode::PingPong, 13.0f},
+        {"zigzag stopping", zigzag, false, SplineMover::EndMode::Stop, 10.0f},
+    };
+    BuildEmpty();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SplineMover& mover = MakeMover(row.points, row.speed);
+        mover.closed = row.closed;
+        mover.endMode = row.mode;
+        mover.lookAhead = 1.5f;
+        for (int step = 0; step < 400; ++step) {
+            StepFrames(1, kStep);
+            if (step % 97 == 50) mover.Back(5.0f);
+            const float at = mover.GetDistance();
+            EXPECT_EQ(Where(mover), mover.PointAt(at)) << "step " << step;
+            const float window = mover.lookAhead * (mover.speed >= 0.0f ? 1.0f : -1.0f);
+            glm::vec3 chord = mover.PointAt(at + window) - mover.PointAt(at - window);
+            if (row.mode == SplineMover::EndMode::PingPong &&
+                glm::dot(chord, mover.GetTransform().Forward()) < 0)
+                chord = -chord; // on the way back
+            EXPECT_NEAR(glm::dot(mover.GetTransform().Forward(), glm::normalize(chord)), 1.0f, 1e-5f)
+                << "step " << step;
+        }
+        scene().Destroy(mover.GetGameObject());
+    }
+}
+
 TEST_F(SplineMoverTest, BackGoesAgainstTheWayOfTravel) {
     struct Row {
         const char* name;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/SceneSystem.h"
+
+#include <cstdint>
+
+namespace citybus {
+
+class Scene;
+
+/// Counts the frames in which scenery wheels turn (every frame the game manager has not frozen
+/// time), so a wheel knows its turn without being called each frame. Before a frame is drawn it
+/// brings every wheel's drawn rotation up to date; headless nothing draws and no wheel is touched.
+class WheelClock : public SceneSystem {
+public:
+    explicit WheelClock(Scene& scene) : m_scene(&scene) {}
+
+    /// Turning frames so far, this frame's included once the Update pass is over.
+    std::int64_t Frames() const { return m_frames; }
+
+    void FrameUpdate() override;
+    void BeforeDraw() override;
+
+private:
+    Scene* m_scene;
+    std::int64_t m_frames = 0;
+};
+
+} // namespace citybus
