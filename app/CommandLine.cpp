@@ -168,7 +168,7 @@ std::string UsageText() {
            "  --fullscreen      start in fullscreen (default: the setting)\n"
            "  --vsync on|off    wait for the display (default: the setting, on)\n"
            "  --render-scale S  draw the 3D view at S (0.25 to 1) of the window's size\n"
-           "                    (default: the setting; Auto is 1, 0.5 on a CPU)\n"
+           "                    (default: the setting; Auto is 1)\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n" +

@@ -70,7 +70,7 @@ struct GlFrameRenderer::Impl {
     GlPictureCopy pictureCopy; ///< before every render target, which it outlives
     std::unique_ptr<GlSceneRenderer> scene;
     float renderScale = 1.0f;
-    bool software = false; ///< a CPU rasteriser: the default scale is lower
+    bool software = false; ///< a CPU rasteriser: no shadow map, multisampling or blended mip levels
     std::string notice;    ///< a line shown at the bottom over everything; empty: none
     GlRenderTarget target{pictureCopy};
     int samples = 0; ///< of the 3D view's multisampling; 0: none
@@ -147,8 +147,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale =
-        std::clamp(settings.renderScale.value_or(software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
     // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
     const int asked = settings.antialiasing.value_or(software ? 0 : GlFrameRenderer::kGpuSamples);
@@ -296,8 +295,7 @@ void GlFrameRenderer::Impl::PaintNotice(ImDrawList& list, int width, int height)
 void GlFrameRenderer::SetNotice(std::string text) { m_impl->notice = std::move(text); }
 
 void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
-    m_impl->renderScale =
-        std::clamp(scale.value_or(m_impl->software ? kSoftwareRenderScale : 1.0f), 0.25f, 1.0f);
+    m_impl->renderScale = std::clamp(scale.value_or(1.0f), 0.25f, 1.0f);
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }

@@ -22,9 +22,9 @@ public:
         std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         /// Unset: on, except on a software rasteriser, where they would halve the frame rate.
         std::optional<bool> shadows;
-        /// The 3D view's size as a fraction of the window's (0.25 to 1; the 2D layer stays sharp).
-        /// Unset: 1, drawn straight into the window, except on a software rasteriser, where
-        /// shading every pixel on the CPU still holds the frame rate well under 60 at full size.
+        /// The 3D view's size as a fraction of the window's (0.25 to 1; the 2D layer stays sharp), for a
+        /// machine too slow for the full size. Unset: 1, drawn straight into the window, software
+        /// rasterisers included (two cores hold 60 frames a second at 1280x720).
         std::optional<float> renderScale;
         /// Samples a pixel of the 3D view's multisampling (below 2: none). Unset: 4 on a GPU, none
         /// on a software rasteriser, which pays for every sample on the CPU and has no time for an
@@ -32,7 +32,6 @@ public:
         std::optional<int> antialiasing;
     };
 
-    static constexpr float kSoftwareRenderScale = 0.5f;
     static constexpr int kGpuSamples = 4;
 
     /// Needs a current GL 3.3 core context; null (and logged) when the renderer cannot start.
