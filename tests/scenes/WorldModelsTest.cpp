@@ -15,14 +15,23 @@
 namespace citybus::test {
 namespace {
 
+/// The shipped content's gameplay scene, loaded headless.
+class WorldModels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
+        ASSERT_TRUE(content) << error;
+        RegisterGameScenes(app.GetSceneManager(), *content);
+        ASSERT_TRUE(app.LoadScene("GamePlay"));
+    }
+
+    std::optional<GameContent> content;
+    Application app{ApplicationOptions{1, false, false}};
+};
+
 // Headless play draws nothing, so it builds no scenery mesh; the first reader gets them whole.
-TEST(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
-    std::string error;
-    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
-    ASSERT_TRUE(content) << error;
-    Application app(ApplicationOptions{1, false, false});
-    RegisterGameScenes(app.GetSceneManager(), *content);
-    ASSERT_TRUE(app.LoadScene("GamePlay"));
+TEST_F(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
     for (int frame = 0; frame < 30; ++frame)
         app.Step(1.0f / 60.0f);
 
@@ -52,10 +61,7 @@ TEST(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
 
 // A block's buildings, forest crowns and snow are made each on its own first read, in any order,
 // each part whole: the theme not shown keeps no meshes of its own.
-TEST(WorldModels, EachPartOfABlockIsMadeWholeOnItsOwnFirstRead) {
-    std::string error;
-    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
-    ASSERT_TRUE(content) << error;
+TEST_F(WorldModels, EachPartOfABlockIsMadeWholeOnItsOwnFirstRead) {
     const struct {
         const char* object;
         const char* mesh; ///< the near mesh's name
@@ -64,9 +70,6 @@ TEST(WorldModels, EachPartOfABlockIsMadeWholeOnItsOwnFirstRead) {
         {"Block0Crowns", "-crowns"},
         {"Block0", ""},
     };
-    Application app(ApplicationOptions{1, false, false});
-    RegisterGameScenes(app.GetSceneManager(), *content);
-    ASSERT_TRUE(app.LoadScene("GamePlay"));
     std::vector<const Model*> models;
     for (const auto& part : parts) {
         const Model* model = nullptr;
@@ -112,13 +115,7 @@ bool SheetCovers(const Mesh& mesh, const glm::vec3& origin, const glm::vec3& poi
 
 // The grass runs under the lawns and round the city, not under the streets and junctions that
 // would hide it: those pixels would be drawn twice.
-TEST(WorldModels, TheVergeLiesWhereNoStreetCoversIt) {
-    std::string error;
-    const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
-    ASSERT_TRUE(content) << error;
-    Application app(ApplicationOptions{1, false, false});
-    RegisterGameScenes(app.GetSceneManager(), *content);
-    ASSERT_TRUE(app.LoadScene("GamePlay"));
+TEST_F(WorldModels, TheVergeLiesWhereNoStreetCoversIt) {
     for (const char* path : {"World/ForestScenery/Grass", "World/SnowScenery/Snow"}) {
         GameObject* verge = app.GetScene().FindByPath(path);
         ASSERT_NE(verge, nullptr) << path;
