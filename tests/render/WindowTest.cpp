@@ -80,6 +80,18 @@ protected:
         EXPECT_TRUE(loop->LastCapture().has_value());
         return loop->LastCapture().value_or(RgbaImage{});
     }
+    /// The next frame of a window opened afresh with `options`, two frames in; empty, with a failure
+    /// added, when the window does not open.
+    RgbaImage CaptureWith(const WindowOptions& options) {
+        loop.reset();
+        loop = std::make_unique<WindowedLoop>(app, options);
+        if (const auto opened = OpenWindow(*loop, app); !opened) {
+            ADD_FAILURE() << opened.message();
+            return RgbaImage{};
+        }
+        Frames(2);
+        return Capture();
+    }
     /// The window pixel at a canvas point (the window is the 1280×720 reference size).
     static glm::vec2 Window(float canvasX, float canvasY) { return {canvasX, 720.0f - canvasY}; }
 
@@ -133,17 +145,9 @@ TEST_F(WindowTest, FixtureRendersARealPicture) {
 // The 3D view drawn at half size is stretched over the whole window: the same picture, softer.
 TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
     auto captureAt = [&](float scale) {
-        loop.reset();
         WindowOptions options;
         options.renderScale = scale;
-        loop = std::make_unique<WindowedLoop>(app, options);
-        const auto opened = OpenWindow(*loop, app);
-        if (!opened) {
-            ADD_FAILURE() << opened.message();
-            return RgbaImage{};
-        }
-        Frames(2);
-        return Capture();
+        return CaptureWith(options);
     };
     const RgbaImage full = captureAt(1.0f);
     const RgbaImage half = captureAt(0.5f);
@@ -172,19 +176,12 @@ TEST_F(WindowTest, AHalfSizeViewFillsTheWindowLikeTheFullSizeOne) {
 TEST_F(WindowTest, MultisamplingSmoothsTheViewsEdgesAndKeepsThePicture) {
     EXPECT_EQ(loop->Antialiasing(), 0) << "a software rasteriser draws without multisampling by default";
     auto captureWith = [&](int samples) {
-        loop.reset();
         WindowOptions options;
         options.renderScale = 1.0f;
         options.antialiasing = samples;
-        loop = std::make_unique<WindowedLoop>(app, options);
-        const auto opened = OpenWindow(*loop, app);
-        if (!opened) {
-            ADD_FAILURE() << opened.message();
-            return RgbaImage{};
-        }
+        const RgbaImage image = CaptureWith(options);
         EXPECT_EQ(loop->Antialiasing(), samples);
-        Frames(2);
-        return Capture();
+        return image;
     };
     const RgbaImage plain = captureWith(0);
     const RgbaImage smooth = captureWith(4);
@@ -259,14 +256,10 @@ TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
     for (const SetUp setUp : {SetUp{false, 1.0f}, SetUp{false, 0.5f}, SetUp{true, 1.0f}, SetUp{true, 0.5f}}) {
         SCOPED_TRACE(std::string(setUp.shadows ? "shadow map" : "blob shadows") + ", scale " +
                      std::to_string(setUp.scale));
-        loop.reset();
         WindowOptions options;
         options.shadows = setUp.shadows;
         options.renderScale = setUp.scale;
-        loop = std::make_unique<WindowedLoop>(app, options);
-        ASSERT_TRUE(OpenWindow(*loop, app));
-        Frames(2);
-        const RgbaImage image = Capture();
+        const RgbaImage image = CaptureWith(options);
         ASSERT_EQ(image.width, 1280);
         const auto [skyR, skyG, skyB] = PixelAt(image, 640, 8);
         EXPECT_GT(skyB, skyR + 30) << "sky " << skyR << "," << skyG << "," << skyB;
