@@ -486,6 +486,13 @@ struct BulletWorld::State {
         if (slot.settings.motion == Motion::Static) world.updateSingleAabb(slot.body.get());
     }
 
+    /// A velocity or force given to a dynamic body: it wakes, and is no longer one a kinematic body
+    /// can stand in for.
+    void GaveMotion(Slot& slot) {
+        slot.body->activate(true);
+        if (slot.driven) Drive(slot, true);
+    }
+
     /// Drives the body as a kinematic one, or stops, as far as it may be: see `SetDriven`.
     bool Drive(Slot& slot, bool driven) {
         const btRigidBody& body = *slot.body;
@@ -658,9 +665,7 @@ void BulletWorld::SetLinearVelocity(Id id, const glm::vec3& velocity) {
     Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setLinearVelocity(ToBullet(velocity));
-    slot->body->activate(true);
-    // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) m_state->Drive(*slot, true);
+    m_state->GaveMotion(*slot);
 }
 
 glm::vec3 BulletWorld::GetAngularVelocity(Id id) const {
@@ -672,18 +677,14 @@ void BulletWorld::SetAngularVelocity(Id id, const glm::vec3& velocity) {
     Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->setAngularVelocity(ToBullet(velocity));
-    slot->body->activate(true);
-    // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) m_state->Drive(*slot, true);
+    m_state->GaveMotion(*slot);
 }
 
 void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
     Slot* slot = m_state->FindBody(id);
     if (!slot || slot->settings.motion != Motion::Dynamic) return;
     slot->body->applyCentralForce(ToBullet(force));
-    slot->body->activate(true);
-    // Motion of its own: no longer one a kinematic body can stand in for.
-    if (slot->driven) m_state->Drive(*slot, true);
+    m_state->GaveMotion(*slot);
 }
 
 void BulletWorld::Step(float seconds) {

@@ -268,7 +268,6 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     if (!beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
         m_scene->TransformStamp() == m_syncedStamp)
         return;
-    m_pending = false;
     m_synced = 0;
     m_scene->TakeWatchedChanges(m_moved);
     for (const Ref<Transform>& moved : m_moved)
@@ -333,6 +332,8 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         }
     }
     if (beforeStep) ChooseDriven();
+    // Cleared last: colliders marked while this sync ran were taken up by it.
+    m_pending = false;
     m_syncedStamp = m_scene->TransformStamp();
 }
 
@@ -604,8 +605,8 @@ void PhysicsRegistry::WriteBack() {
         if (m_bullet->IsDriven(body->object) || !m_bullet->MovedSincePlaced(body->object)) continue;
         const Pose frame = m_bullet->GetPose(body->object);
         Transform& transform = body->component->GetTransform();
-        transform.SetRotation(frame.rotation);
-        transform.SetPosition(frame.position - frame.rotation * body->centerOfMass);
+        transform.SetPositionAndRotation(frame.position - frame.rotation * body->centerOfMass,
+                                         frame.rotation);
         // What the transform now reads, so only a change made by someone else counts as a teleport.
         body->objectPose = {transform.GetPosition(), transform.GetRotation()};
         body->poseStamp = 0;
