@@ -106,6 +106,13 @@ struct WorldContent {
     /// from the middle of the map, with the scenery-wide counts.
     std::vector<DistrictContent> districts;
 
+    /// The district that builds block (c, r): the last one holding it; null for a block in none.
+    const DistrictContent* DistrictAt(int c, int r) const {
+        for (auto d = districts.rbegin(); d != districts.rend(); ++d)
+            if (c >= d->first.x && c <= d->last.x && r >= d->first.y && r <= d->last.y) return &*d;
+        return nullptr;
+    }
+
     glm::vec3 NodePosition(const glm::ivec2& node) const {
         return {origin.x + spacing * static_cast<float>(node.x), 0.0f,
                 origin.y + spacing * static_cast<float>(node.y)};

@@ -170,25 +170,18 @@ void ReadScenery(const ContentReader& s, WorldContent& world) {
     world.scenerySeed = s.Field("seed").Integer(0, 1 << 30);
     world.buildingsPerBlock = s.Field("buildingsPerBlock").Integer(0, 40);
     world.treesPerBlock = s.Field("treesPerBlock").Integer(0, 80);
-    const std::size_t columns = static_cast<std::size_t>(world.columns - 1);
-    std::vector<glm::ivec2> counts(columns * static_cast<std::size_t>(world.rows - 1),
-                                   {world.buildingsPerBlock, world.treesPerBlock});
     if (s.Has("districts")) {
         const ContentReader list = s.Field("districts");
-        for (std::size_t d = 0, n = list.List(0, Limits::kDistricts); d < n; ++d) {
-            DistrictContent district = ReadDistrict(list[d], world);
-            for (int c = district.first.x; c <= district.last.x; ++c)
-                for (int r = district.first.y; r <= district.last.y; ++r)
-                    counts[static_cast<std::size_t>(r) * columns + static_cast<std::size_t>(c)] = {
-                        district.buildingsPerBlock, district.treesPerBlock};
-            world.districts.push_back(std::move(district));
-        }
+        for (std::size_t d = 0, n = list.List(0, Limits::kDistricts); d < n; ++d)
+            world.districts.push_back(ReadDistrict(list[d], world));
     }
     long long buildings = 0, trees = 0;
-    for (const glm::ivec2& count : counts) {
-        buildings += count.x;
-        trees += count.y;
-    }
+    for (int c = 0; c < world.columns - 1; ++c)
+        for (int r = 0; r < world.rows - 1; ++r) {
+            const DistrictContent* district = world.DistrictAt(c, r);
+            buildings += district ? district->buildingsPerBlock : world.buildingsPerBlock;
+            trees += district ? district->treesPerBlock : world.treesPerBlock;
+        }
     // Blamed on the districts when they set the counts, else on the scenery-wide field.
     const bool districts = !world.districts.empty();
     if (buildings > Limits::kBuildings)

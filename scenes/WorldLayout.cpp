@@ -114,8 +114,7 @@ LotSizes SizesOf(DistrictKind kind) {
 /// The kind and counts of block (c, r): the last district holding it, else by how far it lies
 /// from the middle of the map (towers in the middle, shops round them, houses at the edge).
 DistrictContent DistrictOf(const WorldContent& world, int c, int r) {
-    for (auto d = world.districts.rbegin(); d != world.districts.rend(); ++d)
-        if (c >= d->first.x && c <= d->last.x && r >= d->first.y && r <= d->last.y) return *d;
+    if (const DistrictContent* district = world.DistrictAt(c, r)) return *district;
     DistrictContent none;
     const glm::vec2 middle(static_cast<float>(world.columns - 2) * 0.5f,
                            static_cast<float>(world.rows - 2) * 0.5f);
