@@ -21,10 +21,9 @@ std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type
 bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
-/// The triangles of the unit ball above the horizon (`upper`) or below it; the ball has a ring on
+/// The triangles of the unit `ball` above the horizon (`upper`) or below it; the ball has a ring on
 /// the horizon, so the halves meet there exactly.
-PrimitiveMesh SkyHalf(bool upper) {
-    PrimitiveMesh ball = PrimitiveMesh::Build(PrimitiveType::Sphere);
+PrimitiveMesh SkyHalf(const PrimitiveMesh& ball, bool upper) {
     PrimitiveMesh half;
     half.vertices = ball.vertices;
     constexpr float kOnHorizon = 1e-4f;
@@ -81,8 +80,9 @@ bool GlSceneRenderer::Build(std::string& error) {
     m_skyFogColor = m_sky.Uniform("uFogColor");
     for (PrimitiveType type : kTypes)
         m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
-    m_skyAbove = std::make_unique<GlMesh>(SkyHalf(true), false);
-    m_skyBelow = std::make_unique<GlMesh>(SkyHalf(false), false);
+    const PrimitiveMesh ball = PrimitiveMesh::Build(PrimitiveType::Sphere);
+    m_skyAbove = std::make_unique<GlMesh>(SkyHalf(ball, true), false);
+    m_skyBelow = std::make_unique<GlMesh>(SkyHalf(ball, false), false);
     glGenBuffers(1, &m_instanceBuffer);
     return true;
 }
