@@ -32,7 +32,7 @@ struct WindowOptions {
     bool paceFixedFrames = false; ///< fixed frames wait for their time to pass, as at real speed
     std::string screenshotDir;    ///< where F12 saves screenshots (made when needed)
     std::optional<bool> shadows;  ///< unset: on, except on a software rasteriser
-    /// The 3D view's size as a fraction of the window's; unset: 1, or half on a software rasteriser.
+    /// The 3D view's size as a fraction of the window's; unset: 1.
     std::optional<float> renderScale;
     /// Samples a pixel of the 3D view's multisampling; unset: 4 on a GPU, none on a software rasteriser.
     std::optional<int> antialiasing;

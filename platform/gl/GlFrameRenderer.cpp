@@ -30,6 +30,9 @@ namespace citybus {
 
 namespace {
 
+/// The 3D view's scale asked for, unset meaning full size, within what the renderer draws.
+float RenderScaleOf(std::optional<float> asked) { return std::clamp(asked.value_or(1.0f), 0.25f, 1.0f); }
+
 /// GL_RENDERER names of drivers that draw on the CPU.
 constexpr std::array<std::string_view, 4> kSoftwareRasterisers{"llvmpipe", "softpipe", "SwiftShader",
                                                                "Software Rasterizer"};
@@ -147,7 +150,7 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
     std::string error;
     GlSceneRenderer::Settings sceneSettings;
     sceneSettings.shadows = settings.shadows.value_or(!software);
-    renderScale = std::clamp(settings.renderScale.value_or(1.0f), 0.25f, 1.0f);
+    renderScale = RenderScaleOf(settings.renderScale);
     // Every texture read costs on the CPU: far surfaces take one texel of the nearest mip level.
     textures.SetBlendMipLevels(!software);
     const int asked = settings.antialiasing.value_or(software ? 0 : GlFrameRenderer::kGpuSamples);
@@ -295,7 +298,7 @@ void GlFrameRenderer::Impl::PaintNotice(ImDrawList& list, int width, int height)
 void GlFrameRenderer::SetNotice(std::string text) { m_impl->notice = std::move(text); }
 
 void GlFrameRenderer::SetRenderScale(std::optional<float> scale) {
-    m_impl->renderScale = std::clamp(scale.value_or(1.0f), 0.25f, 1.0f);
+    m_impl->renderScale = RenderScaleOf(scale);
 }
 
 float GlFrameRenderer::RenderScale() const { return m_impl->renderScale; }
