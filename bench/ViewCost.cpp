@@ -41,7 +41,12 @@ ViewCost Measure(Scene& scene) {
         if (count == 0) continue;
         std::size_t each = 0;
         if (batch.IsModel()) {
-            each = batch.model->indices.size() / 3;
+            // A mesh whose arrays the renderer makes on upload is made here too, once.
+            static std::map<const Mesh*, std::size_t> made;
+            auto found = made.find(batch.model.get());
+            if (found == made.end())
+                found = made.emplace(batch.model.get(), batch.model->WithArrays().indices.size() / 3).first;
+            each = found->second;
         } else {
             auto found = primitive.find(batch.mesh);
             if (found == primitive.end())

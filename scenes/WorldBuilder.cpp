@@ -69,79 +69,134 @@ BuildingLot LotOf(const LotLayout& lot, unsigned seed) {
     return out;
 }
 
+/// How far past a lot's footprint and the height it is built to its details may reach: an awning or a
+/// loading canopy over the pavement (2.4 m at most), a chimney or mast over the roof (9 m at most).
+constexpr float kOverhang = 3.0f;   ///< m, sideways
+constexpr float kAboveRoof = 10.0f; ///< m
+/// The same for a tree, from its foot: the widest crown is 2.4 m across the trunk, the tallest 7 m up.
+constexpr float kCrownReach = 3.0f; ///< m, sideways
+constexpr float kCrownTop = 8.0f;   ///< m
+
+/// The farthest corner from `origin` of a box standing on `base`, turned by `yaw` degrees about +Y.
+float FarthestCorner(const glm::vec3& origin, const glm::vec3& base, float yaw, const glm::vec2& half,
+                     float top) {
+    const float c = std::cos(glm::radians(yaw)), s = std::sin(glm::radians(yaw));
+    float farthest = 0.0f;
+    for (float x : {-half.x, half.x})
+        for (float z : {-half.y, half.y})
+            for (float y : {-1.0f, top}) {
+                const glm::vec3 corner = base + glm::vec3(c * x + s * z, y, -s * x + c * z);
+                farthest = std::max(farthest, glm::length(corner - origin));
+            }
+    return farthest;
+}
+
 /// One block's buildings and trees, drawn as a few shared meshes: the buildings near and far, the
-/// tree crowns and roof snow of each theme. Each part (buildings, the forest's crowns, the snow's
-/// crowns and roofs) is made, near and far together, the first time its model is read, and that
-/// model takes it: a theme never shown never holds its meshes. The lots go once every part is made.
+/// tree crowns and roof snow of each theme. Each level of each part (buildings, the forest's crowns,
+/// the snow's crowns and roofs) is made from the lots when a renderer uploads it, and its arrays go
+/// right after: a theme never shown, or a level the camera never sees the block at, is never made.
+/// Culling meanwhile uses a bound taken from the lots, on the safe side of every level.
 struct BlockRecipe {
     struct Lot {
         bool tree = false;
         BuildingLot building; ///< when not a tree
+        float top = 0.0f;     ///< m, the height the building is built to
         int kind = 0;         ///< a tree's
         glm::vec3 base{0.0f}; ///< m, its footprint's middle on the ground
     };
     enum Part { Buildings, Forest, Snow, kParts };
+    static constexpr int kLevels = 2; ///< near, far
     std::string name;
     glm::vec3 origin{0.0f};
     OcclusionSettings occlusion;
     std::vector<Lot> lots;
     float parkLawn = 0.0f; ///< m across a park's lawn, which gets its paths and pond; 0 elsewhere
-    bool made[kParts] = {false, false, false};
 
-    /// The part's near and far meshes.
-    std::vector<Model::Lod> Make(Part part) {
-        made[part] = true;
-        MeshBuilder bNear, bFar, scratch;
+    /// m from the block's middle that no level of the part reaches past.
+    float Radius(Part part) const {
+        float radius = 0.0f;
+        for (const Lot& lot : lots) {
+            if (!lot.tree && part != Forest) {
+                const BuildingLot& b = lot.building;
+                const glm::vec2 half(b.width * 0.5f + kOverhang, b.depth * 0.5f + kOverhang);
+                radius =
+                    std::max(radius, FarthestCorner(origin, b.ground, b.yaw, half, lot.top + kAboveRoof));
+            } else if (lot.tree) {
+                radius = std::max(radius,
+                                  FarthestCorner(origin, lot.base, 0.0f, glm::vec2(kCrownReach), kCrownTop));
+            }
+        }
+        if (part == Buildings && parkLawn > 0.0f) {
+            const float half = parkLawn * 0.5f + 4.0f; // the paths run 2 m past the lawn
+            radius = std::max(radius, FarthestCorner(origin, origin, 0.0f, glm::vec2(half), 1.0f));
+        }
+        return radius;
+    }
+
+    /// The part's mesh at `level` (0 near, 1 far).
+    Mesh Make(Part part, int level) const {
+        MeshBuilder b, scratch;
+        const bool far = level != 0;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
         for (const Lot& lot : lots) {
-            for (MeshBuilder* b : {&bNear, &bFar})
-                b->PushTransform(local);
+            b.PushTransform(local);
             if (!lot.tree) {
                 // A roof's snow is laid by the building it tops; the building itself is not kept then.
                 if (part == Buildings) {
-                    AppendBuilding(bNear, nullptr, lot.building, 0);
-                    AppendBuilding(bFar, nullptr, lot.building, 1);
+                    AppendBuilding(b, nullptr, lot.building, level);
                 } else if (part == Snow) {
-                    AppendBuilding(scratch, &bNear, lot.building, 0);
-                    AppendBuilding(scratch, &bFar, lot.building, 1);
+                    AppendBuilding(scratch, &b, lot.building, level);
                     scratch = MeshBuilder{};
                 }
-            } else {
-                // Every tree is an obstacle in both themes; only its crown changes.
-                const glm::mat4 at = glm::translate(glm::mat4(1.0f), lot.base);
-                const auto tree = [&](MeshBuilder& b, const palette::Theme& theme, bool trunk, bool crown,
-                                      bool far) {
-                    b.PushTransform(at);
-                    AppendTree(b, theme, lot.kind, trunk, crown, far);
-                    b.PopTransform();
-                };
-                if (part == Buildings) {
-                    tree(bNear, palette::kForest, true, false, false);
-                } else {
-                    const palette::Theme& theme = part == Forest ? palette::kForest : palette::kSnow;
-                    tree(bNear, theme, false, true, false);
-                    tree(bFar, theme, false, true, true);
-                }
+            } else if (part == Buildings ? !far : true) {
+                // Every tree is an obstacle in both themes; only its crown changes. A far trunk is
+                // hidden by its crown.
+                const palette::Theme& theme = part == Snow ? palette::kSnow : palette::kForest;
+                b.PushTransform(glm::translate(glm::mat4(1.0f), lot.base));
+                AppendTree(b, theme, lot.kind, part == Buildings, part != Buildings, far);
+                b.PopTransform();
             }
-            for (MeshBuilder* b : {&bNear, &bFar})
-                b->PopTransform();
+            b.PopTransform();
         }
-        if (part == Buildings && parkLawn > 0.0f)
-            for (MeshBuilder* b : {&bNear, &bFar})
-                AppendParkGround(*b, parkLawn);
+        if (part == Buildings && parkLawn > 0.0f) AppendParkGround(b, parkLawn);
+        b.BakeOcclusion(occlusion);
+        return b.Take(MeshName(part, level));
+    }
+
+    std::string MeshName(Part part, int level) const {
         static const char* const kSuffix[kParts] = {"", "-crowns", "-snow"};
-        const std::string named = name + kSuffix[part];
-        std::vector<Model::Lod> lods{{Share(bNear, named, &occlusion), kBlockDetail},
-                                     {Share(bFar, named + "-far", &occlusion), 1e9f}};
-        if (std::all_of(std::begin(made), std::end(made), [](bool m) { return m; })) lots = {};
-        return lods;
+        return name + kSuffix[part] + (level != 0 ? "-far" : "");
+    }
+
+    /// Whether the part's level has nothing to draw: crowns without trees, a far view of trunks alone.
+    bool Empty(Part part, int level) const {
+        if (part == Buildings && parkLawn > 0.0f) return false;
+        return std::none_of(lots.begin(), lots.end(), [&](const Lot& lot) {
+            return part == Snow || (part == Forest ? lot.tree : !lot.tree || level == 0);
+        });
     }
 };
 
-/// A model of one part of the block, made on first read.
+/// A model of one part of the block. Its levels hold no arrays: each is made when a renderer takes it
+/// up, so only the GPU's copy of a level drawn is kept. A level the lots leave empty has no mesh.
 std::shared_ptr<const Model> BlockModel(const std::shared_ptr<BlockRecipe>& block, const std::string& name,
                                         BlockRecipe::Part part) {
-    return MakeModelOnDemand(name, [block, part] { return block->Make(part); });
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    model->recipe = [block, part](Model& self) {
+        self.boundingRadius = block->Radius(part);
+        const float reach[BlockRecipe::kLevels] = {kBlockDetail, 1e9f};
+        for (int level = 0; level < BlockRecipe::kLevels; ++level) {
+            Model::Lod& lod = self.lods.emplace_back();
+            lod.maxDistance = reach[level];
+            if (block->Empty(part, level)) continue;
+            auto mesh = std::make_shared<Mesh>();
+            mesh->name = block->MeshName(part, level);
+            mesh->make = [block, part, level] { return block->Make(part, level); };
+            lod.mesh = std::move(mesh);
+        }
+    };
+    return model;
 }
 
 /// Where the streets and junctions, pavements included, cover the ground, relative to `origin`. Each
@@ -262,6 +317,7 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
             drawn.building = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
             // The collider stands where the building does, as tall as it is drawn.
             const float height = BuildingHeight(drawn.building);
+            drawn.top = height;
             GameObject& solid = scene.CreateObject("Building" + index, &buildings.GetTransform());
             solid.GetTransform().SetPosition(drawn.base);
             BoxCollider& box = solid.AddComponent<BoxCollider>();

@@ -8,7 +8,8 @@ const GlMesh& GlModelCache::For(const std::shared_ptr<const Mesh>& mesh) {
     Entry& entry = m_meshes[mesh.get()];
     if (!entry.gpu || entry.source.lock() != mesh) {
         entry.source = mesh;
-        entry.gpu = std::make_unique<GlMesh>(*mesh);
+        // A mesh without arrays of its own has them made for the upload; they go right after.
+        entry.gpu = mesh->make ? std::make_unique<GlMesh>(mesh->make()) : std::make_unique<GlMesh>(*mesh);
     }
     return *entry.gpu;
 }

@@ -187,7 +187,7 @@ const std::shared_ptr<const Mesh>* SceneDrawList::LevelOfDetail(const Model& mod
     const SceneView* main = MainCamera();
     const float distance = main ? glm::distance(main->position, origin) : 0.0f;
     for (const Model::Lod& lod : model.lods)
-        if (distance <= lod.maxDistance) return lod.mesh && !lod.mesh->indices.empty() ? &lod.mesh : nullptr;
+        if (distance <= lod.maxDistance) return lod.mesh && lod.mesh->Drawable() ? &lod.mesh : nullptr;
     return nullptr;
 }
 

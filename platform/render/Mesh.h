@@ -60,6 +60,15 @@ struct Mesh {
     std::string name;
     std::vector<ModelVertex> vertices;
     std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise seen from outside
+    /// Set on a mesh that holds no arrays of its own: a renderer makes them with this when it
+    /// uploads the mesh and lets them go once the GPU holds its copy, so they are never all on
+    /// the CPU at once. For the many large meshes a scene draws only a part of at a time.
+    std::function<Mesh()> make;
+
+    /// Whether drawing the mesh may show anything.
+    bool Drawable() const { return !indices.empty() || make; }
+    /// The mesh with its arrays: itself, or one made now.
+    Mesh WithArrays() const { return make ? make() : *this; }
 };
 
 /// A mesh with its levels of detail: the first whose `maxDistance` reaches the camera is drawn;
@@ -74,7 +83,8 @@ struct Model {
 
     std::string name;
     std::vector<Lod> lods;
-    float boundingRadius = 0.0f; ///< m, around the model's origin, for culling (unscaled)
+    /// m, around the model's origin, for culling (unscaled); covers every level.
+    float boundingRadius = 0.0f;
     /// Set on a model whose meshes are made the first time something reads them, so a scene that
     /// is never drawn (headless play) never builds them. Read `lods` and `boundingRadius` through
     /// `Built()`.

@@ -422,7 +422,8 @@ BusModels BuildBusModels(const BusDesign& design) {
         const Frame shape(*kept);
         // From the driver's seat the shell is left out: its glass would face the eye from inside, and
         // the cabin's own walls and pillars frame the view instead.
-        auto none = std::make_shared<const Mesh>(Mesh{kept->name + "-inside", {}, {}});
+        auto none = std::make_shared<Mesh>();
+        none->name = kept->name + "-inside";
         return std::vector<Model::Lod>{{none, 5.0f},
                                        {BodyMesh(shape, 0), 35.0f},
                                        {BodyMesh(shape, 1), 120.0f},

@@ -243,9 +243,16 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
 // Every program the renderer can ask for builds and draws, whichever way it starts: with or without
 // a shadow map (its depth pass is only built where it runs), the 3D view straight into the window
 // or at half size. Textured, plain and vertex-coloured meshes, the sky and the inset are in view.
+// The model's mesh keeps no arrays: each renderer makes them once, for its upload.
 TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
+    auto unmade = std::make_shared<Mesh>();
+    int made = 0;
+    unmade->make = [&made] {
+        ++made;
+        return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
+    };
     auto model = std::make_shared<Model>();
-    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->lods = {{unmade, 1e9f}};
     model->boundingRadius = 0.87f;
     AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f),
              MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}));
@@ -292,6 +299,7 @@ TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
             EXPECT_LT(shaded, 50);
         }
     }
+    EXPECT_EQ(made, 4) << "made once by each renderer, not once a frame";
 }
 
 // Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the

@@ -6,6 +6,8 @@
 #include "scenes/GameContent.h"
 #include "scenes/WorldLayout.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 #include <optional>
@@ -50,13 +52,41 @@ TEST_F(WorldModels, HeadlessPlayLeavesTheSceneryUnbuiltUntilSomethingReadsIt) {
     EXPECT_FALSE(built.recipe);
     ASSERT_EQ(built.lods.size(), 2u) << "near and far";
     EXPECT_GT(built.boundingRadius, 10.0f);
+    // The levels hold no arrays: a renderer makes each as it uploads it and keeps only its own copy.
     for (const Model::Lod& lod : built.lods) {
         ASSERT_TRUE(lod.mesh);
-        EXPECT_FALSE(lod.mesh->indices.empty()) << lod.mesh->name;
-        EXPECT_EQ(CheckMesh(*lod.mesh).degenerate, 0u) << lod.mesh->name;
+        EXPECT_TRUE(lod.mesh->Drawable()) << lod.mesh->name;
+        EXPECT_TRUE(lod.mesh->vertices.empty() && lod.mesh->indices.empty()) << lod.mesh->name;
+        const Mesh made = lod.mesh->WithArrays();
+        EXPECT_EQ(made.name, lod.mesh->name);
+        EXPECT_FALSE(made.indices.empty()) << made.name;
+        EXPECT_EQ(CheckMesh(made).degenerate, 0u) << made.name;
     }
     // Read again, the same meshes: made once.
     EXPECT_EQ(block->Built().lods.front().mesh, built.lods.front().mesh);
+}
+
+// A block's bound is known without making any of its meshes; culling by it must never drop a
+// visible part, so it reaches every vertex of every level of every part, and stays near enough to
+// the real extent for culling to be worth doing.
+TEST_F(WorldModels, ABlockBoundCoversEveryLevelOfItsParts) {
+    std::size_t checked = 0;
+    for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>()) {
+        const std::string& name = renderer->GetGameObject().GetName();
+        if (!renderer->model || name.rfind("Block", 0) != 0) continue;
+        const Model& built = renderer->model->Built();
+        float reach = 0.0f;
+        for (const Model::Lod& lod : built.lods) {
+            if (!lod.mesh) continue; // a level with nothing to draw
+            EXPECT_TRUE(lod.mesh->vertices.empty()) << name << ": made for its bound";
+            for (const ModelVertex& v : lod.mesh->WithArrays().vertices)
+                reach = std::max(reach, glm::length(v.position));
+        }
+        EXPECT_GE(built.boundingRadius, reach) << name;
+        EXPECT_LE(built.boundingRadius, reach * 1.25f + 10.0f) << name << ": too loose to cull by";
+        ++checked;
+    }
+    EXPECT_GT(checked, 30u) << "every block's buildings, crowns and snow";
 }
 
 // A block's buildings, forest crowns and snow are made each on its own first read, in any order,
@@ -86,7 +116,8 @@ TEST_F(WorldModels, EachPartOfABlockIsMadeWholeOnItsOwnFirstRead) {
         ASSERT_EQ(built.lods.size(), 2u) << parts[i].object;
         EXPECT_GT(built.boundingRadius, 1.0f) << parts[i].object;
         for (std::size_t l = 0; l < 2; ++l) {
-            const Mesh& mesh = *built.lods[l].mesh;
+            ASSERT_TRUE(built.lods[l].mesh) << parts[i].object;
+            const Mesh mesh = built.lods[l].mesh->WithArrays();
             EXPECT_EQ(mesh.name, std::string("Block0") + parts[i].mesh + (l ? "-far" : ""))
                 << parts[i].object;
             EXPECT_FALSE(mesh.indices.empty()) << mesh.name;
