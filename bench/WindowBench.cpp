@@ -485,6 +485,10 @@ int Report(const std::string& self, const Look& look, int country, int route, in
     std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "peak memory while driving",
                 static_cast<double>(drive->peakKilobytes) * mb, bareMb,
                 static_cast<double>(drive->peakKilobytes) * mb - bareMb);
+    // A high-water mark: where it was reached before the drive began, the drive added nothing to it.
+    std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "  the same process before the drive began",
+                static_cast<double>(drive->menuPeakKilobytes) * mb, bareMb,
+                static_cast<double>(drive->menuPeakKilobytes) * mb - bareMb);
     std::printf("%-44s %12.2f %% %12.2f %%\n", "idle CPU in the menu (one core)", menuIdlePercent,
                 bareIdlePercent);
     return 0;
