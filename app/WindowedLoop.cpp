@@ -1,5 +1,6 @@
 #include "app/WindowedLoop.h"
 
+#include "app/FreedHeap.h"
 #include "app/ScreenshotName.h"
 #include "platform/Application.h"
 #include "platform/KeyBindings.h"
@@ -41,6 +42,7 @@ struct WindowedLoop::Impl {
     PointerRouter pointer;
     SdlWindow::Size size;
     bool keepAwake = false;
+    FreedHeap freedHeap;
 };
 
 WindowedLoop::WindowedLoop(Application& app, WindowOptions options)
@@ -189,6 +191,7 @@ bool WindowedLoop::RunFrame(float frameSeconds) {
         impl.window->Present();
         m_forceDraw = false;
     }
+    impl.freedHeap.Tick();
     if (m_app->IsQuitRequested()) return false;
     return !(m_options.stopRequested && m_options.stopRequested());
 }

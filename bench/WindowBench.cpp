@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sched.h>
 #include <string>
@@ -54,6 +55,23 @@ long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+/// The resident set's high-water mark since the start or the last `RestartPeak`, from the kernel.
+long HighWaterKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+/// Starts the high-water mark again from what is resident now, so a later peak is the later part's own.
+bool RestartPeak() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
 }
 
 /// The window and the renderer's choices for a run.
@@ -355,6 +373,7 @@ struct DriveFigures {
     std::size_t frames = 0;
     long peakKilobytes = 0;
     long menuPeakKilobytes = 0;
+    long drivePeakKilobytes = -1; ///< the high-water mark counted from the drive's first frame; -1: unknown
 };
 
 double Percentile(std::vector<double> ms, double fraction) {
@@ -385,6 +404,7 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
         GameObject* driving = app.GetScene().FindByPath("GameCanvas/Driving/Controls");
         const bool timed = driving && driving->IsActiveInHierarchy();
         if (!timed && ordered.empty()) figures.menuPeakKilobytes = PeakKilobytes();
+        if (timed && ordered.empty() && RestartPeak()) figures.drivePeakKilobytes = 0;
         const auto start = Clock::now();
         const double cpuBefore = timed ? CpuSeconds() : 0.0;
         if (!loop.RunFrame(1.0f / 60.0f)) break;
@@ -413,7 +433,9 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
                                        ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1)),
                    0.99);
     figures.cpuMs = 1000.0 * cpu / static_cast<double>(ordered.size());
-    figures.peakKilobytes = PeakKilobytes();
+    // Since the start: the mark before the drive, when the drive's own restarted it.
+    figures.peakKilobytes = std::max(PeakKilobytes(), figures.menuPeakKilobytes);
+    if (figures.drivePeakKilobytes == 0) figures.drivePeakKilobytes = HighWaterKilobytes();
     return figures;
 }
 
@@ -489,6 +511,10 @@ int Report(const std::string& self, const Look& look, int country, int route, in
     std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "  the same process before the drive began",
                 static_cast<double>(drive->menuPeakKilobytes) * mb, bareMb,
                 static_cast<double>(drive->menuPeakKilobytes) * mb - bareMb);
+    if (drive->drivePeakKilobytes > 0)
+        std::printf("%-44s %11.1f MB %11.1f MB %+7.1f MB\n", "  the drive's own, from its first frame",
+                    static_cast<double>(drive->drivePeakKilobytes) * mb, bareMb,
+                    static_cast<double>(drive->drivePeakKilobytes) * mb - bareMb);
     std::printf("%-44s %12.2f %% %12.2f %%\n", "idle CPU in the menu (one core)", menuIdlePercent,
                 bareIdlePercent);
     return 0;
