@@ -233,7 +233,7 @@ TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
 
 // The world's building colliders are sized before any mesh is made.
 TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
-    for (District district : {District::Centre, District::Shops, District::Houses})
+    for (District district : {District::Centre, District::Shops, District::Houses, District::Industry})
         for (float suggested : {6.0f, 18.0f, 40.0f})
             for (unsigned seed = 1; seed < 8; ++seed) {
                 BuildingLot lot;
@@ -241,9 +241,12 @@ TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
                 lot.seed = seed * 31u + 7u;
                 lot.height = suggested;
                 lot.width = 8.0f + 5.0f * static_cast<float>(seed);
-                MeshBuilder body, snow;
-                EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, 0))
-                    << static_cast<int>(district) << "/" << suggested << "/" << seed;
+                lot.depth = 44.0f - 4.0f * static_cast<float>(seed);
+                for (int detail : {0, 1}) {
+                    MeshBuilder body, snow;
+                    EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, detail))
+                        << static_cast<int>(district) << "/" << suggested << "/" << seed << "/" << detail;
+                }
             }
 }
 
