@@ -219,11 +219,15 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     world.forestGroup = &scene.CreateObject("ForestScenery", root);
     world.snowGroup = &scene.CreateObject("SnowScenery", root);
     const glm::vec3 groundAt(centre.x, 0.0f, centre.z);
-    const std::vector<GroundCover> covered = StreetCover(layout, groundAt);
-    ModelObject(scene, "Grass", world.forestGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kForest.verge, covered));
-    ModelObject(scene, "Snow", world.snowGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kSnow.verge, covered));
+    // Each theme's verge is cut round the streets the first time it is drawn; headless, never.
+    const auto verge = [covered =
+                            std::make_shared<const std::vector<GroundCover>>(StreetCover(layout, groundAt)),
+                        size = glm::vec2(extent.x, extent.z) + 600.0f](const glm::vec3& colour) {
+        return DeferModel("verge",
+                          [covered, size, colour] { return VergeModel(size.x, size.y, colour, *covered); });
+    };
+    ModelObject(scene, "Grass", world.forestGroup->GetTransform(), groundAt, verge(palette::kForest.verge));
+    ModelObject(scene, "Snow", world.snowGroup->GetTransform(), groundAt, verge(palette::kSnow.verge));
 
     // Every street and every junction share one model each.
     world.roads = &scene.CreateObject("Roads", root);
