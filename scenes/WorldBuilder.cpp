@@ -91,20 +91,18 @@ struct BlockRecipe {
     /// The part's near and far meshes.
     std::vector<Model::Lod> Make(Part part) {
         made[part] = true;
-        MeshBuilder bNear, bFar, scratch;
+        MeshBuilder bNear, bFar;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
         for (const Lot& lot : lots) {
             for (MeshBuilder* b : {&bNear, &bFar})
                 b->PushTransform(local);
             if (!lot.tree) {
-                // A roof's snow is laid by the building it tops; the building itself is not kept then.
                 if (part == Buildings) {
                     AppendBuilding(bNear, nullptr, lot.building, 0);
                     AppendBuilding(bFar, nullptr, lot.building, 1);
                 } else if (part == Snow) {
-                    AppendBuilding(scratch, &bNear, lot.building, 0);
-                    AppendBuilding(scratch, &bFar, lot.building, 1);
-                    scratch = MeshBuilder{};
+                    AppendRoofSnow(bNear, lot.building);
+                    AppendRoofSnow(bFar, lot.building);
                 }
             } else {
                 // Every tree is an obstacle in both themes; only its crown changes.

@@ -61,6 +61,11 @@ struct Terrace {
           each((lot.width - gap * static_cast<float>(count - 1)) / static_cast<float>(count)),
           depth(std::min(lot.depth * 0.6f, 9.0f)) {}
     unsigned Seed(const BuildingLot& lot, int i) const { return lot.seed * 7u + static_cast<unsigned>(i); }
+    /// House `i`'s place in the lot, set back from the front.
+    glm::mat4 Place(const BuildingLot& lot, int i) const {
+        const float x = -lot.width * 0.5f + each * 0.5f + (each + gap) * static_cast<float>(i);
+        return glm::translate(glm::mat4(1.0f), {x, 0, lot.depth * 0.5f - depth * 0.5f - 1.0f});
+    }
 };
 
 float HousesTop(const BuildingLot& lot) {
@@ -78,7 +83,7 @@ float WarehouseRise(const BuildingLot& lot) {
     return WarehouseSawtooth(lot) ? 2.6f : std::min(lot.width, lot.depth) * 0.08f + 0.6f;
 }
 
-float Tower(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+float Tower(MeshBuilder& b, const BuildingLot& lot, int detail) {
     const float w = lot.width, d = lot.depth, h = TowerWalls(lot);
     const glm::vec3 skin = kTowerSkins[Pick(lot.seed, 3, 5)];
     const float podium = 4.5f, tw = w - 2.0f, td = d - 2.0f;
@@ -101,11 +106,10 @@ float Tower(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detai
         for (float y = podium + 4.0f; y + 2.0f < h; y += 7.2f)
             Glass(b, {0, y, 0}, {tw + 0.1f, 2.6f, td + 0.1f});
     }
-    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.86f, 0}, {tw + 0.2f, 0.12f, td + 0.2f});
     return TowerTop(lot);
 }
 
-float Shops(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+float Shops(MeshBuilder& b, const BuildingLot& lot, int detail) {
     const float w = lot.width, d = lot.depth, h = ShopsWalls(lot);
     const glm::vec3 wall = kWalls[Pick(lot.seed, 5, 8)];
     PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
@@ -131,11 +135,10 @@ float Shops(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detai
         for (float y = 5.2f; y + 1.6f < h - 0.6f; y += 3.2f)
             Glass(b, {0, y + 0.8f, 0}, {w + 0.06f, 1.6f, d + 0.06f});
     }
-    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.56f, 0}, {w + 0.2f, 0.12f, d + 0.2f});
     return ShopsTop(lot);
 }
 
-void House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, int detail) {
+void House(MeshBuilder& b, float w, float d, unsigned seed, int detail) {
     const float h = HouseWalls(seed);
     const glm::vec3 wall = kWalls[Pick(seed, 6, 8)];
     const glm::vec3 roof = kRoofs[Pick(seed, 8, 3)];
@@ -145,11 +148,6 @@ void House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, i
     const std::vector<glm::vec2> gable = {
         {-d * 0.5f - 0.4f, h - 0.1f}, {d * 0.5f + 0.4f, h - 0.1f}, {0.0f, h + ridge}};
     PaintSideExtrusion(b, roof, gable, w + 0.6f);
-    if (snow)
-        PaintSideExtrusion(
-            *snow, palette::kSnow.roofSnow,
-            {{-d * 0.5f - 0.35f, h + 0.05f}, {d * 0.5f + 0.35f, h + 0.05f}, {0.0f, h + ridge + 0.14f}},
-            w + 0.5f);
     if (detail != 0) return;
     PaintBox(b, roof * 0.8f, {w * 0.25f, h + ridge * 0.7f, -d * 0.15f}, {0.6f, ridge, 0.6f});
     PaintBox(b, palette::kWood * 0.7f, {-w * 0.22f, 1.05f, d * 0.5f}, {1.0f, 2.1f, 0.12f});
@@ -161,16 +159,11 @@ void House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, i
     }
 }
 
-float Houses(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+float Houses(MeshBuilder& b, const BuildingLot& lot, int detail) {
     const Terrace t(lot);
     for (int i = 0; i < t.count; ++i) {
-        const float x = -lot.width * 0.5f + t.each * 0.5f + (t.each + t.gap) * static_cast<float>(i);
-        const glm::mat4 place =
-            glm::translate(glm::mat4(1.0f), {x, 0, lot.depth * 0.5f - t.depth * 0.5f - 1.0f});
-        b.PushTransform(place);
-        if (snow) snow->PushTransform(place);
-        House(b, snow, t.each, t.depth, t.Seed(lot, i), detail);
-        if (snow) snow->PopTransform();
+        b.PushTransform(t.Place(lot, i));
+        House(b, t.each, t.depth, t.Seed(lot, i), detail);
         b.PopTransform();
     }
     return HousesTop(lot);
@@ -178,7 +171,7 @@ float Houses(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int deta
 
 /// A shed of the works: clad walls, a shallow roof (a row of saw-teeth on some), roller doors to the
 /// street, a strip of high windows; a chimney on a few.
-float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
+float Warehouse(MeshBuilder& b, const BuildingLot& lot, int detail) {
     const float w = lot.width, d = lot.depth, h = WarehouseWalls(lot);
     const glm::vec3 wall = kCladding[Pick(lot.seed, 5, 5)];
     const glm::vec3 roof = wall * 0.72f;
@@ -198,14 +191,7 @@ float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int d
     } else {
         PaintSideExtrusion(
             b, roof, {{-d * 0.5f - 0.3f, h - 0.1f}, {d * 0.5f + 0.3f, h - 0.1f}, {0.0f, h + rise}}, w + 0.4f);
-        if (snow)
-            PaintSideExtrusion(
-                *snow, palette::kSnow.roofSnow,
-                {{-d * 0.5f - 0.25f, h + 0.05f}, {d * 0.5f + 0.25f, h + 0.05f}, {0.0f, h + rise + 0.14f}},
-                w + 0.3f);
     }
-    if (snow && sawtooth)
-        PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.08f, 0}, {w + 0.1f, 0.12f, d + 0.1f});
     if (detail != 0) return top;
     // Roller doors and a personnel door on the street side, a canopy over the loading bays.
     const int doors = std::clamp(static_cast<int>(w / 14.0f), 1, 3);
@@ -229,23 +215,74 @@ float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int d
     return top;
 }
 
+/// The snow each kind's roof holds, in the lot's own frame.
+void RoofSnow(MeshBuilder& snow, const BuildingLot& lot) {
+    const glm::vec3 white = palette::kSnow.roofSnow;
+    const float w = lot.width, d = lot.depth;
+    switch (lot.district) {
+    case District::Centre: {
+        const float h = TowerWalls(lot);
+        PaintBox(snow, white, {0, h + 0.86f, 0}, {w - 2.0f + 0.2f, 0.12f, d - 2.0f + 0.2f});
+        break;
+    }
+    case District::Shops: {
+        const float h = ShopsWalls(lot);
+        PaintBox(snow, white, {0, h + 0.56f, 0}, {w + 0.2f, 0.12f, d + 0.2f});
+        break;
+    }
+    case District::Houses: {
+        const Terrace t(lot);
+        for (int i = 0; i < t.count; ++i) {
+            const float h = HouseWalls(t.Seed(lot, i)), ridge = HouseRidge(t.each, t.depth);
+            snow.PushTransform(t.Place(lot, i));
+            PaintSideExtrusion(snow, white,
+                               {{-t.depth * 0.5f - 0.35f, h + 0.05f},
+                                {t.depth * 0.5f + 0.35f, h + 0.05f},
+                                {0.0f, h + ridge + 0.14f}},
+                               t.each + 0.5f);
+            snow.PopTransform();
+        }
+        break;
+    }
+    case District::Industry: {
+        const float h = WarehouseWalls(lot), rise = WarehouseRise(lot);
+        if (WarehouseSawtooth(lot))
+            PaintBox(snow, white, {0, h + 0.08f, 0}, {w + 0.1f, 0.12f, d + 0.1f});
+        else
+            PaintSideExtrusion(
+                snow, white,
+                {{-d * 0.5f - 0.25f, h + 0.05f}, {d * 0.5f + 0.25f, h + 0.05f}, {0.0f, h + rise + 0.14f}},
+                w + 0.3f);
+        break;
+    }
+    }
+}
+
+glm::mat4 PlaceOf(const BuildingLot& lot) {
+    const glm::mat4 at = glm::translate(glm::mat4(1.0f), lot.ground);
+    return glm::rotate(at, glm::radians(lot.yaw), glm::vec3(0, 1, 0));
+}
+
 } // namespace
 
 float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    glm::mat4 place = glm::translate(glm::mat4(1.0f), lot.ground);
-    place = glm::rotate(place, glm::radians(lot.yaw), glm::vec3(0, 1, 0));
-    body.PushTransform(place);
-    if (snow) snow->PushTransform(place);
+    body.PushTransform(PlaceOf(lot));
     float height = 0.0f;
     switch (lot.district) {
-    case District::Centre: height = Tower(body, snow, lot, detail); break;
-    case District::Shops: height = Shops(body, snow, lot, detail); break;
-    case District::Houses: height = Houses(body, snow, lot, detail); break;
-    case District::Industry: height = Warehouse(body, snow, lot, detail); break;
+    case District::Centre: height = Tower(body, lot, detail); break;
+    case District::Shops: height = Shops(body, lot, detail); break;
+    case District::Houses: height = Houses(body, lot, detail); break;
+    case District::Industry: height = Warehouse(body, lot, detail); break;
     }
-    if (snow) snow->PopTransform();
     body.PopTransform();
+    if (snow) AppendRoofSnow(*snow, lot);
     return height;
+}
+
+void AppendRoofSnow(MeshBuilder& snow, const BuildingLot& lot) {
+    snow.PushTransform(PlaceOf(lot));
+    RoofSnow(snow, lot);
+    snow.PopTransform();
 }
 
 float BuildingHeight(const BuildingLot& lot) {
