@@ -135,18 +135,16 @@ struct BlockRecipe {
 
     /// The part's mesh at `level` (0 near, 1 far).
     Mesh Make(Part part, int level) const {
-        MeshBuilder b, scratch;
+        MeshBuilder b;
         const bool far = level != 0;
         const glm::mat4 local = glm::translate(glm::mat4(1.0f), -origin);
         for (const Lot& lot : lots) {
             b.PushTransform(local);
             if (!lot.tree) {
-                // A roof's snow is laid by the building it tops; the building itself is not kept then.
                 if (part == Buildings) {
                     AppendBuilding(b, nullptr, lot.building, level);
                 } else if (part == Snow) {
-                    AppendBuilding(scratch, &b, lot.building, level);
-                    scratch = MeshBuilder{};
+                    AppendRoofSnow(b, lot.building);
                 }
             } else if (part == Buildings ? !far : true) {
                 // Every tree is an obstacle in both themes; only its crown changes. A far trunk is
@@ -249,6 +247,9 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     GroundSettings ground;
     ground.center = glm::vec3(centre.x, 0.0f, centre.z);
     ground.extent = glm::vec2(extent.x, extent.z);
+    // Tiles of 100 m put the wheels' ray hits within a millimetre on average and a few centimetres at
+    // worst, as 50 m tiles do, with a quarter of the objects and colliders.
+    ground.tileSize = 100.0f;
     CreateGround(scene, ground, root);
 
     // The map's edge: a low concrete wall all round, inside the ground, so no bus can drive off into nothing.
@@ -271,11 +272,15 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
     world.forestGroup = &scene.CreateObject("ForestScenery", root);
     world.snowGroup = &scene.CreateObject("SnowScenery", root);
     const glm::vec3 groundAt(centre.x, 0.0f, centre.z);
-    const std::vector<GroundCover> covered = StreetCover(layout, groundAt);
-    ModelObject(scene, "Grass", world.forestGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kForest.verge, covered));
-    ModelObject(scene, "Snow", world.snowGroup->GetTransform(), groundAt,
-                VergeModel(extent.x + 600.0f, extent.z + 600.0f, palette::kSnow.verge, covered));
+    // Each theme's verge is cut round the streets the first time it is drawn; headless, never.
+    const auto verge = [covered =
+                            std::make_shared<const std::vector<GroundCover>>(StreetCover(layout, groundAt)),
+                        size = glm::vec2(extent.x, extent.z) + 600.0f](const glm::vec3& colour) {
+        return DeferModel("verge",
+                          [covered, size, colour] { return VergeModel(size.x, size.y, colour, *covered); });
+    };
+    ModelObject(scene, "Grass", world.forestGroup->GetTransform(), groundAt, verge(palette::kForest.verge));
+    ModelObject(scene, "Snow", world.snowGroup->GetTransform(), groundAt, verge(palette::kSnow.verge));
 
     // Every street and every junction share one model each.
     world.roads = &scene.CreateObject("Roads", root);

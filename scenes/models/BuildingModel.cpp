@@ -43,8 +43,48 @@ void Glass(MeshBuilder& b, const glm::vec3& centre, const glm::vec3& size) {
                   centre.y + size.y * 0.5f);
 }
 
-float Tower(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    const float w = lot.width, d = lot.depth, h = std::max(30.0f, lot.height * 1.35f);
+// The heights each kind builds to, worked out without building it: the colliders are sized by them.
+float TowerWalls(const BuildingLot& lot) { return std::max(30.0f, lot.height * 1.35f); }
+float TowerTop(const BuildingLot& lot) { return TowerWalls(lot) + 0.8f; }
+float ShopsWalls(const BuildingLot& lot) { return std::clamp(lot.height, 10.0f, 24.0f); }
+float ShopsTop(const BuildingLot& lot) { return ShopsWalls(lot) + 0.5f; }
+
+float HouseWalls(unsigned seed) { return 5.5f + 1.5f * static_cast<float>(Pick(seed, 4, 3)) * 0.5f; }
+float HouseRidge(float w, float d) { return std::min(w, d) * 0.38f + 1.0f; }
+
+/// A lot of houses is a terrace of one to three along the street.
+struct Terrace {
+    int count;
+    float gap, each, depth;
+    explicit Terrace(const BuildingLot& lot)
+        : count(std::clamp(static_cast<int>(std::round(lot.width / 10.0f)), 1, 3)), gap(2.0f),
+          each((lot.width - gap * static_cast<float>(count - 1)) / static_cast<float>(count)),
+          depth(std::min(lot.depth * 0.6f, 9.0f)) {}
+    unsigned Seed(const BuildingLot& lot, int i) const { return lot.seed * 7u + static_cast<unsigned>(i); }
+    /// House `i`'s place in the lot, set back from the front.
+    glm::mat4 Place(const BuildingLot& lot, int i) const {
+        const float x = -lot.width * 0.5f + each * 0.5f + (each + gap) * static_cast<float>(i);
+        return glm::translate(glm::mat4(1.0f), {x, 0, lot.depth * 0.5f - depth * 0.5f - 1.0f});
+    }
+};
+
+float HousesTop(const BuildingLot& lot) {
+    const Terrace terrace(lot);
+    float top = 0.0f;
+    for (int i = 0; i < terrace.count; ++i)
+        top = std::max(top, HouseWalls(terrace.Seed(lot, i)) + HouseRidge(terrace.each, terrace.depth));
+    return top;
+}
+
+float WarehouseWalls(const BuildingLot& lot) { return std::clamp(lot.height, 7.0f, 14.0f); }
+bool WarehouseSawtooth(const BuildingLot& lot) { return Pick(lot.seed, 11, 3) == 0; }
+/// m the roof rises over the walls: a row of saw-teeth, or a shallow pitch.
+float WarehouseRise(const BuildingLot& lot) {
+    return WarehouseSawtooth(lot) ? 2.6f : std::min(lot.width, lot.depth) * 0.08f + 0.6f;
+}
+
+float Tower(MeshBuilder& b, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = TowerWalls(lot);
     const glm::vec3 skin = kTowerSkins[Pick(lot.seed, 3, 5)];
     const float podium = 4.5f, tw = w - 2.0f, td = d - 2.0f;
     PaintBox(b, {0.64f, 0.62f, 0.6f}, {0, podium * 0.5f, 0}, {w, podium, d});
@@ -66,12 +106,11 @@ float Tower(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detai
         for (float y = podium + 4.0f; y + 2.0f < h; y += 7.2f)
             Glass(b, {0, y, 0}, {tw + 0.1f, 2.6f, td + 0.1f});
     }
-    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.86f, 0}, {tw + 0.2f, 0.12f, td + 0.2f});
-    return h + 0.8f;
+    return TowerTop(lot);
 }
 
-float Shops(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    const float w = lot.width, d = lot.depth, h = std::clamp(lot.height, 10.0f, 24.0f);
+float Shops(MeshBuilder& b, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = ShopsWalls(lot);
     const glm::vec3 wall = kWalls[Pick(lot.seed, 5, 8)];
     PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
     if (detail == 0) {
@@ -96,26 +135,20 @@ float Shops(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detai
         for (float y = 5.2f; y + 1.6f < h - 0.6f; y += 3.2f)
             Glass(b, {0, y + 0.8f, 0}, {w + 0.06f, 1.6f, d + 0.06f});
     }
-    if (snow) PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.56f, 0}, {w + 0.2f, 0.12f, d + 0.2f});
-    return h + 0.5f;
+    return ShopsTop(lot);
 }
 
-float House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, int detail) {
-    const float h = 5.5f + 1.5f * static_cast<float>(Pick(seed, 4, 3)) * 0.5f;
+void House(MeshBuilder& b, float w, float d, unsigned seed, int detail) {
+    const float h = HouseWalls(seed);
     const glm::vec3 wall = kWalls[Pick(seed, 6, 8)];
     const glm::vec3 roof = kRoofs[Pick(seed, 8, 3)];
     PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
-    const float ridge = std::min(w, d) * 0.38f + 1.0f;
+    const float ridge = HouseRidge(w, d);
     // The gable across the front: a triangle in the side view pushed out along X.
     const std::vector<glm::vec2> gable = {
         {-d * 0.5f - 0.4f, h - 0.1f}, {d * 0.5f + 0.4f, h - 0.1f}, {0.0f, h + ridge}};
     PaintSideExtrusion(b, roof, gable, w + 0.6f);
-    if (snow)
-        PaintSideExtrusion(
-            *snow, palette::kSnow.roofSnow,
-            {{-d * 0.5f - 0.35f, h + 0.05f}, {d * 0.5f + 0.35f, h + 0.05f}, {0.0f, h + ridge + 0.14f}},
-            w + 0.5f);
-    if (detail != 0) return h + ridge;
+    if (detail != 0) return;
     PaintBox(b, roof * 0.8f, {w * 0.25f, h + ridge * 0.7f, -d * 0.15f}, {0.6f, ridge, 0.6f});
     PaintBox(b, palette::kWood * 0.7f, {-w * 0.22f, 1.05f, d * 0.5f}, {1.0f, 2.1f, 0.12f});
     for (float x : {w * 0.15f, w * 0.32f})
@@ -124,60 +157,41 @@ float House(MeshBuilder& b, MeshBuilder* snow, float w, float d, unsigned seed, 
         Glass(b, {x, h - 1.6f, d * 0.5f}, {0.9f, 1.1f, 0.1f});
         Glass(b, {x, h - 1.6f, -d * 0.5f}, {0.9f, 1.1f, 0.1f});
     }
-    return h + ridge;
 }
 
-float Houses(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    const int count = std::clamp(static_cast<int>(std::round(lot.width / 10.0f)), 1, 3);
-    const float gap = 2.0f, each = (lot.width - gap * (count - 1)) / static_cast<float>(count);
-    const float depth = std::min(lot.depth * 0.6f, 9.0f);
-    float top = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const float x = -lot.width * 0.5f + each * 0.5f + (each + gap) * static_cast<float>(i);
-        const glm::mat4 place =
-            glm::translate(glm::mat4(1.0f), {x, 0, lot.depth * 0.5f - depth * 0.5f - 1.0f});
-        b.PushTransform(place);
-        if (snow) snow->PushTransform(place);
-        top = std::max(top, House(b, snow, each, depth, lot.seed * 7u + static_cast<unsigned>(i), detail));
-        if (snow) snow->PopTransform();
+float Houses(MeshBuilder& b, const BuildingLot& lot, int detail) {
+    const Terrace t(lot);
+    for (int i = 0; i < t.count; ++i) {
+        b.PushTransform(t.Place(lot, i));
+        House(b, t.each, t.depth, t.Seed(lot, i), detail);
         b.PopTransform();
     }
-    return top;
+    return HousesTop(lot);
 }
 
 /// A shed of the works: clad walls, a shallow roof (a row of saw-teeth on some), roller doors to the
 /// street, a strip of high windows; a chimney on a few.
-float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    const float w = lot.width, d = lot.depth, h = std::clamp(lot.height, 7.0f, 14.0f);
+float Warehouse(MeshBuilder& b, const BuildingLot& lot, int detail) {
+    const float w = lot.width, d = lot.depth, h = WarehouseWalls(lot);
     const glm::vec3 wall = kCladding[Pick(lot.seed, 5, 5)];
     const glm::vec3 roof = wall * 0.72f;
     PaintBox(b, wall, {0, h * 0.5f, 0}, {w, h, d});
-    const bool sawtooth = Pick(lot.seed, 11, 3) == 0;
-    float top = h;
+    const bool sawtooth = WarehouseSawtooth(lot);
+    const float rise = WarehouseRise(lot), top = h + rise;
     if (sawtooth) {
         // Teeth across the width, their steep glazed faces to the back.
         const int teeth = std::max(2, static_cast<int>(d / 9.0f));
-        const float pitch = d / static_cast<float>(teeth), rise = 2.6f;
+        const float pitch = d / static_cast<float>(teeth);
         for (int t = 0; t < teeth; ++t) {
             const float z0 = d * 0.5f - pitch * static_cast<float>(t);
             PaintSideExtrusion(b, roof, {{z0 - pitch, h}, {z0, h}, {z0 - pitch, h + rise}}, w);
             if (detail == 0)
                 Glass(b, {0, h + rise * 0.5f, z0 - pitch - 0.04f}, {w - 0.4f, rise * 0.8f, 0.1f});
         }
-        top = h + 2.6f;
     } else {
-        const float rise = std::min(w, d) * 0.08f + 0.6f;
         PaintSideExtrusion(
             b, roof, {{-d * 0.5f - 0.3f, h - 0.1f}, {d * 0.5f + 0.3f, h - 0.1f}, {0.0f, h + rise}}, w + 0.4f);
-        if (snow)
-            PaintSideExtrusion(
-                *snow, palette::kSnow.roofSnow,
-                {{-d * 0.5f - 0.25f, h + 0.05f}, {d * 0.5f + 0.25f, h + 0.05f}, {0.0f, h + rise + 0.14f}},
-                w + 0.3f);
-        top = h + rise;
     }
-    if (snow && sawtooth)
-        PaintBox(*snow, palette::kSnow.roofSnow, {0, h + 0.08f, 0}, {w + 0.1f, 0.12f, d + 0.1f});
     if (detail != 0) return top;
     // Roller doors and a personnel door on the street side, a canopy over the loading bays.
     const int doors = std::clamp(static_cast<int>(w / 14.0f), 1, 3);
@@ -201,29 +215,84 @@ float Warehouse(MeshBuilder& b, MeshBuilder* snow, const BuildingLot& lot, int d
     return top;
 }
 
+/// The snow each kind's roof holds, in the lot's own frame.
+void RoofSnow(MeshBuilder& snow, const BuildingLot& lot) {
+    const glm::vec3 white = palette::kSnow.roofSnow;
+    const float w = lot.width, d = lot.depth;
+    switch (lot.district) {
+    case District::Centre: {
+        const float h = TowerWalls(lot);
+        PaintBox(snow, white, {0, h + 0.86f, 0}, {w - 2.0f + 0.2f, 0.12f, d - 2.0f + 0.2f});
+        break;
+    }
+    case District::Shops: {
+        const float h = ShopsWalls(lot);
+        PaintBox(snow, white, {0, h + 0.56f, 0}, {w + 0.2f, 0.12f, d + 0.2f});
+        break;
+    }
+    case District::Houses: {
+        const Terrace t(lot);
+        for (int i = 0; i < t.count; ++i) {
+            const float h = HouseWalls(t.Seed(lot, i)), ridge = HouseRidge(t.each, t.depth);
+            snow.PushTransform(t.Place(lot, i));
+            PaintSideExtrusion(snow, white,
+                               {{-t.depth * 0.5f - 0.35f, h + 0.05f},
+                                {t.depth * 0.5f + 0.35f, h + 0.05f},
+                                {0.0f, h + ridge + 0.14f}},
+                               t.each + 0.5f);
+            snow.PopTransform();
+        }
+        break;
+    }
+    case District::Industry: {
+        const float h = WarehouseWalls(lot), rise = WarehouseRise(lot);
+        if (WarehouseSawtooth(lot))
+            PaintBox(snow, white, {0, h + 0.08f, 0}, {w + 0.1f, 0.12f, d + 0.1f});
+        else
+            PaintSideExtrusion(
+                snow, white,
+                {{-d * 0.5f - 0.25f, h + 0.05f}, {d * 0.5f + 0.25f, h + 0.05f}, {0.0f, h + rise + 0.14f}},
+                w + 0.3f);
+        break;
+    }
+    }
+}
+
+glm::mat4 PlaceOf(const BuildingLot& lot) {
+    const glm::mat4 at = glm::translate(glm::mat4(1.0f), lot.ground);
+    return glm::rotate(at, glm::radians(lot.yaw), glm::vec3(0, 1, 0));
+}
+
 } // namespace
 
 float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lot, int detail) {
-    glm::mat4 place = glm::translate(glm::mat4(1.0f), lot.ground);
-    place = glm::rotate(place, glm::radians(lot.yaw), glm::vec3(0, 1, 0));
-    body.PushTransform(place);
-    if (snow) snow->PushTransform(place);
+    body.PushTransform(PlaceOf(lot));
     float height = 0.0f;
     switch (lot.district) {
-    case District::Centre: height = Tower(body, snow, lot, detail); break;
-    case District::Shops: height = Shops(body, snow, lot, detail); break;
-    case District::Houses: height = Houses(body, snow, lot, detail); break;
-    case District::Industry: height = Warehouse(body, snow, lot, detail); break;
+    case District::Centre: height = Tower(body, lot, detail); break;
+    case District::Shops: height = Shops(body, lot, detail); break;
+    case District::Houses: height = Houses(body, lot, detail); break;
+    case District::Industry: height = Warehouse(body, lot, detail); break;
     }
-    if (snow) snow->PopTransform();
     body.PopTransform();
+    if (snow) AppendRoofSnow(*snow, lot);
     return height;
 }
 
+void AppendRoofSnow(MeshBuilder& snow, const BuildingLot& lot) {
+    snow.PushTransform(PlaceOf(lot));
+    RoofSnow(snow, lot);
+    snow.PopTransform();
+}
+
 float BuildingHeight(const BuildingLot& lot) {
-    // Every level of detail is built to the same height; the plainest is the quickest to build.
-    MeshBuilder scratch;
-    return AppendBuilding(scratch, nullptr, lot, 1);
+    switch (lot.district) {
+    case District::Centre: return TowerTop(lot);
+    case District::Shops: return ShopsTop(lot);
+    case District::Houses: return HousesTop(lot);
+    case District::Industry: return WarehouseWalls(lot) + WarehouseRise(lot);
+    }
+    return 0.0f;
 }
 
 } // namespace citybus

@@ -22,6 +22,8 @@ struct BuildingLot {
 /// Appends the building to `body` (and its roof snow to `snow`, when given) at full detail, or as
 /// a few coloured boxes when `detail` is 1. Returns the height it was built to, m.
 float AppendBuilding(MeshBuilder& body, MeshBuilder* snow, const BuildingLot& lot, int detail);
+/// The snow on the lot's roof alone: what `AppendBuilding` lays in `snow`, at either detail.
+void AppendRoofSnow(MeshBuilder& snow, const BuildingLot& lot);
 /// The height `AppendBuilding` builds the lot to, m, without keeping a mesh.
 float BuildingHeight(const BuildingLot& lot);
 

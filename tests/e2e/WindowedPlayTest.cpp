@@ -3,6 +3,7 @@
 #include "platform/ads/AdPlatform.h"
 #include "platform/ads/LocalAdNetwork.h"
 #include "platform/gl/PngWriter.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -320,11 +321,15 @@ TEST_F(WindowedPlay, AStillBusDrawsAtTheSamePixelsEveryFrame) {
     GameObject* bus = app.GetScene().FindWithTag("Player");
     ASSERT_TRUE(bus);
     ASSERT_TRUE(bus->GetComponent<VehicleController>()->IsEngineRunning());
-    // Only the bus is drawn, so traffic and walkers passing by, and the dashboard's own motion, do
-    // not count.
+    // Only the bus is drawn, so traffic and walkers passing by (their shadows too), and the
+    // dashboard's own motion, do not count.
+    const auto offBus = [bus](Component& c) {
+        return !c.GetTransform().IsChildOf(bus->GetTransform()) && &c.GetGameObject() != bus;
+    };
     for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>())
-        if (!renderer->GetTransform().IsChildOf(bus->GetTransform()) && &renderer->GetGameObject() != bus)
-            renderer->SetEnabled(false);
+        if (offBus(*renderer)) renderer->SetEnabled(false);
+    for (BlobShadow* shadow : app.GetScene().FindObjectsOfType<BlobShadow>())
+        if (offBus(*shadow)) shadow->SetEnabled(false);
     app.GetScene().FindByPath("GameCanvas")->SetActive(false);
     for (int i = 0; i < 12; ++i) // the minimap's picture, redrawn ten times a second, catches up
         loop.RunFrame(kFrame);

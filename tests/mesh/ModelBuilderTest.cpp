@@ -231,9 +231,10 @@ TEST(ModelBuilders, EveryDistrictBuildsSolidBuildingsAtBothDetails) {
     EXPECT_TRUE(depot.Solid()) << depot.Describe();
 }
 
-// The world's building colliders are sized before any mesh is made.
-TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
-    for (District district : {District::Centre, District::Shops, District::Houses})
+// The world's building colliders are sized before any mesh is made, and a winter block's roofs are
+// laid without building the walls under them.
+TEST(ModelBuilders, ABuildingsHeightAndRoofSnowComeWithoutBuildingIt) {
+    for (District district : {District::Centre, District::Shops, District::Houses, District::Industry})
         for (float suggested : {6.0f, 18.0f, 40.0f})
             for (unsigned seed = 1; seed < 8; ++seed) {
                 BuildingLot lot;
@@ -241,9 +242,21 @@ TEST(ModelBuilders, ABuildingIsAsTallAsItsHeightSaysWithoutBuildingIt) {
                 lot.seed = seed * 31u + 7u;
                 lot.height = suggested;
                 lot.width = 8.0f + 5.0f * static_cast<float>(seed);
-                MeshBuilder body, snow;
-                EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, 0))
-                    << static_cast<int>(district) << "/" << suggested << "/" << seed;
+                lot.depth = 44.0f - 4.0f * static_cast<float>(seed);
+                lot.yaw = 90.0f * static_cast<float>(seed % 4);
+                MeshBuilder alone;
+                AppendRoofSnow(alone, lot);
+                const Mesh roof = alone.Take("roof");
+                for (int detail : {0, 1}) {
+                    MeshBuilder body, snow;
+                    EXPECT_EQ(BuildingHeight(lot), AppendBuilding(body, &snow, lot, detail))
+                        << static_cast<int>(district) << "/" << suggested << "/" << seed << "/" << detail;
+                    const Mesh laid = snow.Take("laid");
+                    ASSERT_EQ(laid.vertices.size(), roof.vertices.size());
+                    for (std::size_t v = 0; v < roof.vertices.size(); ++v)
+                        EXPECT_EQ(laid.vertices[v].position, roof.vertices[v].position);
+                    EXPECT_EQ(laid.indices, roof.indices);
+                }
             }
 }
 

@@ -186,7 +186,7 @@ TEST(Content, BadValuesAreNamedAndNothingWrapsOrGrowsPastItsLimit) {
          "world.json: grid.origin: holds more than 2 entries, the limit"},
         {"world.json",
          [](Json& j) {
-             j["startAreas"][0]["routes"][0]["nodes"][1] = Json::array({1, 9});
+             j["startAreas"][0]["routes"][0]["nodes"][1] = Json::array({2, 12});
          },
          "world.json: startAreas[0].routes[0].nodes[1]: lies off the grid"},
         {"world.json",
@@ -205,7 +205,7 @@ TEST(Content, BadValuesAreNamedAndNothingWrapsOrGrowsPastItsLimit) {
          "world.json: startAreas[3].city: start area given twice"},
         {"world.json",
          [](Json& j) {
-             j["traffic"][1]["nodes"].push_back(Json::array({1, 4}));
+             j["traffic"][1]["nodes"].push_back(Json::array({7, 2}));
          },
          "world.json: traffic[1].nodes[0]: must follow one street from the last node, closing the loop"},
         {"world.json",
@@ -245,12 +245,12 @@ TEST(Content, BadValuesAreNamedAndNothingWrapsOrGrowsPastItsLimit) {
          "world.json: scenery.districts[0].kind: must be one of downtown, shops, houses, industry, park"},
         {"world.json",
          [](Json& j) {
-             j["scenery"]["districts"][1]["blocks"][1] = Json::array({5, 3});
+             j["scenery"]["districts"][1]["blocks"][1] = Json::array({11, 3});
          },
-         "world.json: scenery.districts[1].blocks[1]: lies off the grid's blocks, [0, 0] to [4, 4]"},
+         "world.json: scenery.districts[1].blocks[1]: lies off the grid's blocks, [0, 0] to [10, 10]"},
         {"world.json",
          [](Json& j) {
-             j["scenery"]["districts"][3]["blocks"] = Json::array({{3, 3}, {1, 1}});
+             j["scenery"]["districts"][3]["blocks"] = Json::array({{6, 6}, {4, 4}});
          },
          "world.json: scenery.districts[3].blocks[1]: must not lie before the first corner"},
         {"world.json", [](Json& j) { j["scenery"]["districts"][2]["blocks"].erase(1); },
@@ -302,7 +302,7 @@ TEST(Content, ARouteOfExactlyEightWaypointsLoads) {
     CopyShipped(dir);
     Json world = Read("world.json");
     world["startAreas"][0]["routes"][1]["nodes"] =
-        Json::array({{1, 1}, {2, 1}, {2, 2}, {3, 2}, {3, 3}, {4, 3}, {4, 4}, {5, 4}, {5, 5}});
+        Json::array({{4, 4}, {5, 4}, {5, 5}, {6, 5}, {6, 6}, {7, 6}, {7, 7}, {8, 7}, {8, 8}});
     std::ofstream(dir / "world.json") << world.dump();
     std::string error;
     const auto content = LoadContent(dir.Path(), error);
