@@ -10,12 +10,22 @@ const GlMesh& GlModelCache::For(const std::shared_ptr<const Mesh>& mesh) {
         entry.source = mesh;
         // A mesh without arrays of its own has them made for the upload; they go right after.
         entry.gpu = mesh->make ? std::make_unique<GlMesh>(mesh->make()) : std::make_unique<GlMesh>(*mesh);
+        entry.made = static_cast<bool>(mesh->make);
     }
+    entry.lastUsed = m_frame;
     return *entry.gpu;
 }
 
-void GlModelCache::DropExpired() {
-    std::erase_if(m_meshes, [](const auto& item) { return item.second.source.expired(); });
+void GlModelCache::Keep(const Mesh* mesh) {
+    if (const auto found = m_meshes.find(mesh); found != m_meshes.end()) found->second.lastUsed = m_frame;
+}
+
+void GlModelCache::EndFrame() {
+    const std::uint64_t frame = m_frame++;
+    std::erase_if(m_meshes, [frame](const auto& item) {
+        const Entry& entry = item.second;
+        return entry.source.expired() || (entry.made && frame - entry.lastUsed >= kIdleFrames);
+    });
 }
 
 std::size_t GlModelCache::Bytes() const {

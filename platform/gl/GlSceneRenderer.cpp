@@ -157,6 +157,10 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
         m_cameraViews[i].Gather(list, view.projection * view.view, false, m_staging, view.position,
                                 drawDistance);
+        // What is near but out of view (behind the camera) keeps its copy: a look back is not made again.
+        for (std::size_t b = 0; b < list.Batches().size(); ++b)
+            if (m_cameraViews[i].Ranges()[b].inReach && list.Batches()[b].IsModel())
+                m_models.Keep(list.Batches()[b].model.get());
     }
     m_blobRange = {m_staging.size(), 0};
     if (!m_settings.shadows) {
@@ -197,7 +201,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    m_models.DropExpired();
+    m_models.EndFrame();
 }
 
 void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {

@@ -1,6 +1,7 @@
 #include "app/WindowedLoop.h"
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
+#include "platform/gl/GlModelCache.h"
 #include "platform/sdl/SdlInput.h"
 #include "state/GameSettings.h"
 #include "state/SettingKeys.h"
@@ -300,6 +301,47 @@ TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
         }
     }
     EXPECT_EQ(made, 4) << "made once by each renderer, not once a frame";
+}
+
+// A mesh made for its upload (a city block's) keeps its GPU copy while it is near, seen or not, and
+// lets it go once it has been out of reach for a while; back in view it is made again.
+TEST_F(WindowTest, AMadeMeshStaysUploadedWhileNearAndGoesOnceLongOutOfReach) {
+    int made = 0;
+    auto unmade = std::make_shared<Mesh>();
+    unmade->make = [&made] {
+        ++made;
+        return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
+    };
+    auto model = std::make_shared<Model>();
+    model->lods = {{unmade, 1e9f}};
+    model->boundingRadius = 0.87f;
+    const glm::vec3 inView(0.0f, 1.5f, 4.0f);
+    Transform& at = AddModel(scene(), "Model", model, inView, glm::vec3(3.0f),
+                             MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}))
+                        .GetTransform();
+    Frames(2);
+    ASSERT_EQ(made, 1);
+    struct Case {
+        const char* where;
+        glm::vec3 position; // the camera stands at z = -16 looking along +z; the fog ends at 260 m
+        std::uint64_t frames;
+        int madeAgain;
+    };
+    constexpr std::uint64_t kIdle = GlModelCache::kIdleFrames;
+    for (const Case& away : {Case{"behind the camera, near", {0.0f, 1.5f, -80.0f}, kIdle + 10, 0},
+                             Case{"past the fog's end a short while", {0.0f, 1.5f, -400.0f}, kIdle / 2, 0},
+                             Case{"past the fog's end a long while", {0.0f, 1.5f, -400.0f}, kIdle + 10, 1}}) {
+        SCOPED_TRACE(away.where);
+        const int before = made;
+        // Nudged every frame: a still window is not drawn again, and only drawn frames count.
+        for (std::uint64_t frame = 0; frame < away.frames; ++frame) {
+            at.SetPosition(away.position + glm::vec3(0.0f, 0.01f * static_cast<float>(frame % 2), 0.0f));
+            Frames(1);
+        }
+        at.SetPosition(inView);
+        Frames(1);
+        EXPECT_EQ(made - before, away.madeAgain);
+    }
 }
 
 // Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the
