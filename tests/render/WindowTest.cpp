@@ -93,6 +93,20 @@ protected:
         Frames(2);
         return Capture();
     }
+    /// A tinted magenta cube whose mesh keeps no arrays: each upload makes them, counted in `made`.
+    Transform& AddMadeCube(int& made, const glm::vec3& position) {
+        auto unmade = std::make_shared<Mesh>();
+        unmade->make = [&made] {
+            ++made;
+            return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
+        };
+        auto model = std::make_shared<Model>();
+        model->lods = {{unmade, 1e9f}};
+        model->boundingRadius = 0.87f;
+        return AddModel(scene(), "Model", model, position, glm::vec3(3.0f),
+                        MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}))
+            .GetTransform();
+    }
     /// The window pixel at a canvas point (the window is the 1280×720 reference size).
     static glm::vec2 Window(float canvasX, float canvasY) { return {canvasX, 720.0f - canvasY}; }
 
@@ -246,17 +260,8 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
 // or at half size. Textured, plain and vertex-coloured meshes, the sky and the inset are in view.
 // The model's mesh keeps no arrays: each renderer makes them once, for its upload.
 TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
-    auto unmade = std::make_shared<Mesh>();
     int made = 0;
-    unmade->make = [&made] {
-        ++made;
-        return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
-    };
-    auto model = std::make_shared<Model>();
-    model->lods = {{unmade, 1e9f}};
-    model->boundingRadius = 0.87f;
-    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f),
-             MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}));
+    AddMadeCube(made, {0.0f, 1.5f, 4.0f});
     struct SetUp {
         bool shadows;
         float scale;
@@ -307,18 +312,8 @@ TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
 // lets it go once it has been out of reach for a while; back in view it is made again.
 TEST_F(WindowTest, AMadeMeshStaysUploadedWhileNearAndGoesOnceLongOutOfReach) {
     int made = 0;
-    auto unmade = std::make_shared<Mesh>();
-    unmade->make = [&made] {
-        ++made;
-        return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
-    };
-    auto model = std::make_shared<Model>();
-    model->lods = {{unmade, 1e9f}};
-    model->boundingRadius = 0.87f;
     const glm::vec3 inView(0.0f, 1.5f, 4.0f);
-    Transform& at = AddModel(scene(), "Model", model, inView, glm::vec3(3.0f),
-                             MaterialLibrary::Of(app).Define("tint", "", {0.4f, 1.0f, 1.0f, 1.0f}))
-                        .GetTransform();
+    Transform& at = AddMadeCube(made, inView);
     Frames(2);
     ASSERT_EQ(made, 1);
     struct Case {
