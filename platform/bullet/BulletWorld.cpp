@@ -4,6 +4,7 @@
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletWheelSet.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <array>
@@ -251,6 +252,9 @@ struct BulletWorld::State {
     std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
     glm::vec2 cellOrigin{0.0f};
     float cellSize = kDefaultCellSize;
+    // Scratch for `Refilter`.
+    std::vector<btBroadphaseProxy*> overlapping;
+    btNodeStack treeStack;
     std::size_t liveObjects = 0;
 
     ~State() {
@@ -501,11 +505,36 @@ struct BulletWorld::State {
                  body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
                  body.getTotalForce().isZero() && body.getTotalTorque().isZero() && !slot.settings.gravity;
         if (driven == slot.driven) return driven;
-        RemoveFromWorld(slot);
+        // Switched in place: taking the body out and back would walk the whole pair cache twice.
         slot.driven = driven;
         ApplyMotion(slot);
-        AddToWorld(slot);
+        Refilter(slot);
         return driven;
+    }
+
+    /// Brings the pairs of a body's broadphase box up to what the filter says of it now: the boxes
+    /// it overlaps gain the pairs now wanted and lose the ones no longer wanted.
+    void Refilter(Slot& slot) {
+        auto* proxy = static_cast<btDbvtProxy*>(slot.body->getBroadphaseHandle());
+        proxy->m_collisionFilterGroup = GroupOf(slot);
+        struct Overlaps : btDbvt::ICollide {
+            std::vector<btBroadphaseProxy*>* found = nullptr;
+            void Process(const btDbvtNode* leaf) override {
+                found->push_back(static_cast<btBroadphaseProxy*>(leaf->data));
+            }
+        } overlaps;
+        overlapping.clear();
+        overlaps.found = &overlapping;
+        for (const btDbvt& set : broadphase.m_sets)
+            set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, treeStack, overlaps);
+        btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+        for (btBroadphaseProxy* other : overlapping) {
+            if (other == proxy) continue;
+            if (filter.needBroadphaseCollision(proxy, other))
+                pairs.addOverlappingPair(proxy, other);
+            else if (pairs.findPair(proxy, other))
+                pairs.removeOverlappingPair(proxy, other, &dispatcher);
+        }
     }
 };
 
