@@ -59,6 +59,13 @@ public:
         return typed;
     }
 
+    /// Grows each time the lists of components on active objects are rebuilt: what a search by type
+    /// found stays what it would find while this does not change.
+    std::uint64_t ComponentsVersion() {
+        Order();
+        return m_orderVersion;
+    }
+
     /// The scene's service of a type, created on first use.
     template <class T> T& GetSystem() {
         for (auto& system : m_systems)
