@@ -202,6 +202,13 @@ protected:
                                              timeStep);
     }
 
+    // Only a moving body can be awake (every static object sleeps, and one moved is boxed where it
+    // is placed): the base looks at every object, each of the scenery's cells too, to find them.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+    }
+
     void integrateTransforms(btScalar timeStep) override {
         m_moving.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
