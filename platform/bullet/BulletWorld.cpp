@@ -29,6 +29,7 @@ struct Slot {
     bool compound = false;
     bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
     bool driven = false;    ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
+    bool boxStale = true;   ///< a kinematic body placed since the step last boxed it
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
@@ -204,9 +205,19 @@ protected:
 
     // Only a moving body can be awake (every static object sleeps, and one moved is boxed where it
     // is placed): the base looks at every object, each of the scenery's cells too, to find them.
+    // A kinematic body moves only where it is placed: one standing still (a car waiting behind
+    // another, its sensor) keeps its box.
     void updateAabbs() override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive()) continue;
+            if (body->isKinematicObject()) {
+                auto* slot = static_cast<Slot*>(body->getUserPointer());
+                if (!slot->boxStale) continue;
+                slot->boxStale = false;
+            }
+            updateSingleAabb(body);
+        }
     }
 
     void integrateTransforms(btScalar timeStep) override {
@@ -491,6 +502,7 @@ struct BulletWorld::State {
     }
     void AddToWorld(Slot& slot) {
         world.addRigidBody(slot.body.get(), GroupOf(slot), btBroadphaseProxy::AllFilter);
+        slot.boxStale = true;
         // A driven body keeps the still velocity it was driven with: nothing to save for it.
         if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)
             world.AddKinematicSolid(slot.body.get());
@@ -514,6 +526,7 @@ struct BulletWorld::State {
         if (driven == slot.driven) return driven;
         // Switched in place: taking the body out and back would walk the whole pair cache twice.
         slot.driven = driven;
+        slot.boxStale = true;
         ApplyMotion(slot);
         Refilter(slot);
         return driven;
@@ -672,7 +685,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     // A driven body is boxed by the step, as every awake kinematic one is.
     switch (MotionOf(*slot)) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
-    case Motion::Kinematic: break; // the step derives its velocity from the last pose
+    case Motion::Kinematic: slot->boxStale = true; break; // its velocity comes from the last pose
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
