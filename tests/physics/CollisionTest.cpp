@@ -101,6 +101,28 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidAndTriggersOnlyWhenAsked) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit)); // no direction, no ray
 }
 
+// A ray cast right after a step meets a body the step moved, and the trigger volume riding it,
+// where the step left them.
+TEST_F(PhysicsTest, ARayRightAfterAStepMeetsWhatTheStepMovedWhereItNowIs) {
+    GameObject& body = Body("Crate", {0, 0, 0});
+    body.GetComponent<Rigidbody>()->useGravity = false;
+    GameObject& volume = Trigger("Ahead", {0, 0, 3}, {1, 1, 2});
+    volume.GetTransform().SetParent(&body.GetTransform());
+    Steps(1);
+    body.GetComponent<Rigidbody>()->SetVelocity({10, 0, 0});
+    Steps(30);
+    const float x = body.GetTransform().GetPosition().x;
+    ASSERT_GT(x, 4.0f) << "the step moved it";
+    RaycastHit hit;
+    // Near its far edge: a volume left one step behind (0.2 m) is missed there.
+    ASSERT_TRUE(world().Raycast({x + 0.45f, 0, 10}, {0, 0, -1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 6.0f, 0.05f);
+    ASSERT_TRUE(world().Raycast({x, 0, 10}, {0, 0, -1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, body.GetComponent<Rigidbody>());
+    EXPECT_FALSE(world().Raycast({0, 0, 10}, {0, 0, -1}, 20.0f, hit, true)) << "nothing left where it was";
+}
+
 // Several rays cast at once meet what one ray at a time meets, a collider moved since the last
 // step included; still ones are not read again for them.
 TEST_F(PhysicsTest, RaysCastTogetherMeetWhatRaysCastOneByOneMeet) {
