@@ -188,6 +188,39 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatMovedOrJoinedSinceTheLastRay) {
     EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
 }
 
+// Between steps a body is found where its transform says even when only a parent moved it, a
+// parent it was given since the last ray, or a part between it and a volume riding it.
+TEST_F(PhysicsTest, RaysBetweenStepsSeeBodiesMovedByTheirParentsAndVolumesByTheirArms) {
+    GameObject& crate = Body("Crate", {0, 0, 9}, true);
+    GameObject& arm = Spawn("Arm", &crate.GetTransform());
+    GameObject& volume = Trigger("Ahead", {0, 0, 0}, {1, 1, 1});
+    volume.GetTransform().SetParent(&arm.GetTransform(), false);
+    arm.GetTransform().SetLocalPosition({3, 0, 0});
+    GameObject& rack = Spawn("Rack");
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    crate.GetTransform().SetParent(&rack.GetTransform());
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f) << "a new parent alone moves nothing";
+    rack.GetTransform().SetPosition({0, 0, -4});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "moved with its new parent";
+    ASSERT_TRUE(world().Raycast({3, 0, 0}, {0, 0, 1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    arm.GetTransform().SetLocalPosition({3, 0, 2});
+    ASSERT_TRUE(world().Raycast({3, 0, 0}, {0, 0, 1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "the volume went with its arm";
+    crate.GetTransform().SetParent(nullptr);
+    rack.GetTransform().SetPosition({0, 0, 0});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "its old parent no longer moves it";
+}
+
 TEST_F(PhysicsTest, BadSizesAndMassesAreLoggedAndNothingBreaks) {
     GameObject& flat = Box("Flat", {0, 0, 5}, {2, 0, 2});
     GameObject& crate = Body("Crate", {0, 10, 0});
