@@ -1,5 +1,6 @@
 // The game played by the autopilot, headless: building the scene, one frame mid-route and the whole
-// loop, on the shipped content and on content generated bigger from it (4× and 16× the map with
+// loop, on a fixed reference city (bench/data/world.json, the 6×6 city the series started from, with
+// the shipped buses and catalogue) and on content generated bigger from it (4× and 16× the map with
 // traffic on every tile, 4× the traffic). The whole loop also runs as the real executable, for its
 // wall time and peak memory. On two pinned cores:
 //   taskset -c 0,1 build/release/bench/gameplay_bench
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,15 +60,19 @@ const std::filesystem::path& BenchRoot() {
     return root.path;
 }
 
-/// The content folder for a scale, generated once per run.
+/// The content folder for a scale, generated once per run. Every scale, "shipped" too, grows from the
+/// bench's own copy of the 6×6 city the series started from, so its figures stay comparable while the
+/// shipped city grows; the other content files are the shipped ones.
 std::string ContentDir(const ContentScale& scale) {
-    if (scale.mapTiles == 1 && scale.trafficMul == 1) return CITYBUS_CONTENT_DIR;
     static std::map<std::string, std::string> made;
     auto found = made.find(scale.name);
     if (found != made.end()) return found->second;
     const std::string dir = (BenchRoot() / scale.name).string();
-    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, dir, scale);
-    if (!error.empty()) return {};
+    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, CITYBUS_BENCH_WORLD, dir, scale);
+    if (!error.empty()) {
+        std::fprintf(stderr, "gameplay_bench: %s\n", error.c_str());
+        return {};
+    }
     return made[scale.name] = dir;
 }
 

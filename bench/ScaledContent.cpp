@@ -82,26 +82,26 @@ nlohmann::json ScaleWorld(nlohmann::json world, const ContentScale& scale) {
 
 } // namespace
 
-std::string WriteScaledContent(const std::string& from, const std::string& to, const ContentScale& scale) {
+std::string WriteScaledContent(const std::string& from, const std::string& world, const std::string& to,
+                               const ContentScale& scale) {
     std::error_code error;
     fs::create_directories(to, error);
     if (error) return "cannot create " + to + ": " + error.message();
     for (const fs::directory_entry& entry : fs::directory_iterator(from, error)) {
-        if (!entry.is_regular_file()) continue;
-        const fs::path target = fs::path(to) / entry.path().filename();
-        if (entry.path().filename() != "world.json") {
-            fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing, error);
-            if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
-            continue;
-        }
-        std::ifstream in(entry.path());
-        const nlohmann::json world = nlohmann::json::parse(in, nullptr, false);
-        if (world.is_discarded()) return entry.path().string() + " is not JSON";
-        std::ofstream out(target);
-        out << ScaleWorld(world, scale).dump(1);
-        if (!out) return "cannot write " + target.string();
+        if (!entry.is_regular_file() || entry.path().filename() == "world.json") continue;
+        fs::copy_file(entry.path(), fs::path(to) / entry.path().filename(),
+                      fs::copy_options::overwrite_existing, error);
+        if (error) return "cannot copy " + entry.path().string() + ": " + error.message();
     }
     if (error) return "cannot read " + from + ": " + error.message();
+    std::ifstream in(world);
+    if (!in) return "cannot read " + world;
+    const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_discarded()) return world + " is not JSON";
+    const fs::path target = fs::path(to) / "world.json";
+    std::ofstream out(target);
+    out << ScaleWorld(parsed, scale).dump(1);
+    if (!out) return "cannot write " + target.string();
     return {};
 }
 

@@ -11,7 +11,9 @@ struct ContentScale {
     const char* name = "shipped";
 };
 
-/// Writes a copy of the content folder `from` into `to` with the street grid tiled `mapTiles` times
+/// Writes a copy of the content folder `from` into `to`, its world taken from the file `world` (a
+/// city kept fixed, so the series measures against the same reference however the shipped one grows),
+/// with the street grid tiled `mapTiles` times
 /// along each side, every tile carrying the shipped traffic loops and districts, and the loops' vehicles
 /// multiplied.
 /// Where a copy per tile would pass the loader's count of loops, each copy stretches east over as
@@ -19,6 +21,7 @@ struct ContentScale {
 /// carries fewer in proportion.
 /// The start areas and routes stay on the first tile, so the same routes drive the same streets.
 /// Returns an empty string, or what went wrong.
-std::string WriteScaledContent(const std::string& from, const std::string& to, const ContentScale& scale);
+std::string WriteScaledContent(const std::string& from, const std::string& world, const std::string& to,
+                               const ContentScale& scale);
 
 } // namespace citybus

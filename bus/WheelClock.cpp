@@ -12,7 +12,11 @@ void WheelClock::FrameUpdate() {
 }
 
 void WheelClock::BeforeDraw() {
-    for (WheelRotation* wheel : m_scene->FindObjectsOfType<WheelRotation>())
+    if (m_scene->ComponentsVersion() != m_wheelsVersion) {
+        m_wheels = m_scene->FindObjectsOfType<WheelRotation>();
+        m_wheelsVersion = m_scene->ComponentsVersion();
+    }
+    for (WheelRotation* wheel : m_wheels)
         wheel->wheelrotate();
 }
 

@@ -3,10 +3,12 @@
 #include "platform/SceneSystem.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace citybus {
 
 class Scene;
+class WheelRotation;
 
 /// Counts the frames in which scenery wheels turn (every frame the game manager has not frozen
 /// time), so a wheel knows its turn without being called each frame. Before a frame is drawn it
@@ -24,6 +26,9 @@ public:
 private:
     Scene* m_scene;
     std::int64_t m_frames = 0;
+    // The wheels as last found, kept while the scene's components stay the same.
+    std::vector<WheelRotation*> m_wheels;
+    std::uint64_t m_wheelsVersion = 0; ///< 0: never found (the scene counts from 1)
 };
 
 } // namespace citybus

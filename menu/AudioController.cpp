@@ -14,18 +14,20 @@ void AudioController::checkAudio() {
 }
 
 void AudioController::SetVolumeMute(bool isMute) {
-    const std::vector<AudioSource*> sources = GetScene().FindObjectsOfType<AudioSource>();
-    // The list is kept while the scene's sources stay the same: rebuilding it every frame cost a
-    // handle per source per frame.
-    bool same = Audios.size() == sources.size();
-    for (std::size_t i = 0; same && i < sources.size(); ++i)
-        same = Audios[i].Get() == sources[i];
-    if (!same) Audios.assign(sources.begin(), sources.end());
+    // The sources are searched for again only when the scene's components changed: a search and a
+    // comparison every frame cost a step per source per frame.
+    Scene& scene = GetScene();
+    const bool same = m_applied && scene.ComponentsVersion() == m_foundVersion;
+    if (!same) {
+        const std::vector<AudioSource*> sources = scene.FindObjectsOfType<AudioSource>();
+        Audios.assign(sources.begin(), sources.end());
+        m_foundVersion = scene.ComponentsVersion();
+    }
     const AudioSource* music = BackGroundMusic.Get();
     // Only this component mutes the sources: the same ones told the same thing need not be told again.
-    if (same && m_applied && m_appliedMute == isMute && m_appliedMusic == music) return;
-    for (AudioSource* source : sources)
-        if (source != music) source->mute = isMute;
+    if (same && m_appliedMute == isMute && m_appliedMusic == music) return;
+    for (const Ref<AudioSource>& source : Audios)
+        if (AudioSource* live = source.Get(); live && live != music) live->mute = isMute;
     m_applied = true;
     m_appliedMute = isMute;
     m_appliedMusic = music;

@@ -4,6 +4,7 @@
 #include "platform/Ref.h"
 #include "platform/audio/AudioSource.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace citybus {
@@ -28,6 +29,7 @@ public:
 
 private:
     // What the last call told `Audios`.
+    std::uint64_t m_foundVersion = 0; // the scene's components version `Audios` was found at
     bool m_applied = false;
     bool m_appliedMute = false;
     const AudioSource* m_appliedMusic = nullptr;

@@ -59,6 +59,13 @@ public:
         return typed;
     }
 
+    /// Grows each time the lists of components on active objects are rebuilt: what a search by type
+    /// found stays what it would find while this does not change.
+    std::uint64_t ComponentsVersion() {
+        Order();
+        return m_orderVersion;
+    }
+
     /// The scene's service of a type, created on first use.
     template <class T> T& GetSystem() {
         for (auto& system : m_systems)
@@ -80,6 +87,8 @@ public:
     std::uint64_t NextTransformStamp() { return ++m_transformStamp; }
     /// The last value handed out: unchanged means no transform changed since it was read.
     std::uint64_t TransformStamp() const { return m_transformStamp; }
+    /// Grows each time a transform changes parent.
+    std::uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
     /// Hands over the watched transforms (`Transform::Watch`) that changed since the last call, each
     /// once; entries destroyed since read empty.
     void TakeWatchedChanges(std::vector<Ref<Transform>>& out);
@@ -134,6 +143,7 @@ private:
     std::vector<GameObject*> m_activeObjects; ///< active in the hierarchy, in traversal order
     std::uint64_t m_orderVersion = 0;
     std::uint64_t m_transformStamp = 0;
+    std::uint64_t m_hierarchyVersion = 0;
     std::vector<Ref<Transform>> m_watchedChanges;
     struct TypeCache {
         std::uint64_t version = ~0ull;

@@ -158,6 +158,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     else
         scene.RemoveRoot(m_owner);
     m_parent = parent;
+    ++scene.m_hierarchyVersion;
     if (m_parent)
         m_parent->m_children.push_back(this);
     else

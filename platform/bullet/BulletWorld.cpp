@@ -4,6 +4,7 @@
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletWheelSet.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <array>
@@ -28,6 +29,7 @@ struct Slot {
     bool compound = false;
     bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
     bool driven = false;    ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
+    bool boxStale = true;   ///< a kinematic body placed since the step last boxed it
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
@@ -201,6 +203,23 @@ protected:
                                              timeStep);
     }
 
+    // Only a moving body can be awake (every static object sleeps, and one moved is boxed where it
+    // is placed): the base looks at every object, each of the scenery's cells too, to find them.
+    // A kinematic body moves only where it is placed: one standing still (a car waiting behind
+    // another, its sensor) keeps its box.
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive()) continue;
+            if (body->isKinematicObject()) {
+                auto* slot = static_cast<Slot*>(body->getUserPointer());
+                if (!slot->boxStale) continue;
+                slot->boxStale = false;
+            }
+            updateSingleAabb(body);
+        }
+    }
+
     void integrateTransforms(btScalar timeStep) override {
         m_moving.clear();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -251,6 +270,9 @@ struct BulletWorld::State {
     std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
     glm::vec2 cellOrigin{0.0f};
     float cellSize = kDefaultCellSize;
+    // Scratch for `Refilter`.
+    std::vector<btBroadphaseProxy*> overlapping;
+    btNodeStack treeStack;
     std::size_t liveObjects = 0;
 
     ~State() {
@@ -480,6 +502,7 @@ struct BulletWorld::State {
     }
     void AddToWorld(Slot& slot) {
         world.addRigidBody(slot.body.get(), GroupOf(slot), btBroadphaseProxy::AllFilter);
+        slot.boxStale = true;
         // A driven body keeps the still velocity it was driven with: nothing to save for it.
         if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)
             world.AddKinematicSolid(slot.body.get());
@@ -501,11 +524,37 @@ struct BulletWorld::State {
                  body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
                  body.getTotalForce().isZero() && body.getTotalTorque().isZero() && !slot.settings.gravity;
         if (driven == slot.driven) return driven;
-        RemoveFromWorld(slot);
+        // Switched in place: taking the body out and back would walk the whole pair cache twice.
         slot.driven = driven;
+        slot.boxStale = true;
         ApplyMotion(slot);
-        AddToWorld(slot);
+        Refilter(slot);
         return driven;
+    }
+
+    /// Brings the pairs of a body's broadphase box up to what the filter says of it now: the boxes
+    /// it overlaps gain the pairs now wanted and lose the ones no longer wanted.
+    void Refilter(Slot& slot) {
+        auto* proxy = static_cast<btDbvtProxy*>(slot.body->getBroadphaseHandle());
+        proxy->m_collisionFilterGroup = GroupOf(slot);
+        struct Overlaps : btDbvt::ICollide {
+            std::vector<btBroadphaseProxy*>* found = nullptr;
+            void Process(const btDbvtNode* leaf) override {
+                found->push_back(static_cast<btBroadphaseProxy*>(leaf->data));
+            }
+        } overlaps;
+        overlapping.clear();
+        overlaps.found = &overlapping;
+        for (const btDbvt& set : broadphase.m_sets)
+            set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, treeStack, overlaps);
+        btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+        for (btBroadphaseProxy* other : overlapping) {
+            if (other == proxy) continue;
+            if (filter.needBroadphaseCollision(proxy, other))
+                pairs.addOverlappingPair(proxy, other);
+            else if (pairs.findPair(proxy, other))
+                pairs.removeOverlappingPair(proxy, other, &dispatcher);
+        }
     }
 };
 
@@ -636,7 +685,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     // A driven body is boxed by the step, as every awake kinematic one is.
     switch (MotionOf(*slot)) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
-    case Motion::Kinematic: break; // the step derives its velocity from the last pose
+    case Motion::Kinematic: slot->boxStale = true; break; // its velocity comes from the last pose
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);

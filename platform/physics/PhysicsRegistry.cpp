@@ -99,6 +99,7 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     rigidbody.m_registration.Set(m_world, slot, body.generation);
     ++m_bodyCount;
     m_pending = true;
+    m_chainsListed = false;
     body.scale = transform.LossyScale();
     // Colliders below, static until now or riding a body further up, ride this one from now on.
     MarkSubtreeDirty(transform);
@@ -125,6 +126,7 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
     rigidbody.m_registration.Clear();
     --m_bodyCount;
     m_pending = true;
+    m_chainsListed = false;
 }
 
 void PhysicsRegistry::Add(Collider& collider) {
@@ -268,6 +270,9 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     if (!beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
         m_scene->TransformStamp() == m_syncedStamp)
         return;
+    // Between steps, with nothing joined or re-parented, only bodies whose chain changed are looked at.
+    const bool quick = !beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
+                       m_chainsListed && m_scene->HierarchyVersion() == m_chainsVersion;
     m_synced = 0;
     m_scene->TakeWatchedChanges(m_moved);
     for (const Ref<Transform>& moved : m_moved)
@@ -278,6 +283,8 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     m_unplaceable.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
+        body->touched = !quick || ChainTouched(*body);
+        if (!body->touched) continue;
         const Rigidbody& rigidbody = *body->component;
         const Transform* bodyTransform = &rigidbody.GetTransform();
         // Scale only changes with the chain's stamp; fields are taken up before a step.
@@ -309,7 +316,7 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     }
     m_dirty.clear();
     for (auto& body : m_bodies) {
-        if (!body->component) continue;
+        if (!body->component || !(body->touched || body->rebuild || body->triggersStale)) continue;
         const bool rebuilt = body->rebuild;
         if (rebuilt) RebuildBody(*body);
         // Triggers ride where Bullet has the body: placed again only when that may have changed.
@@ -332,9 +339,32 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         }
     }
     if (beforeStep) ChooseDriven();
+    if (!m_chainsListed || m_scene->HierarchyVersion() != m_chainsVersion) ListChains();
     // Cleared last: colliders marked while this sync ran were taken up by it.
     m_pending = false;
     m_syncedStamp = m_scene->TransformStamp();
+}
+
+void PhysicsRegistry::ListChains() {
+    for (auto& body : m_bodies) {
+        body->chain.clear();
+        if (!body->component) continue;
+        const Transform& bodyTransform = body->component->GetTransform();
+        for (const Transform* t = &bodyTransform; t; t = t->GetParent())
+            body->chain.push_back(t);
+        for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
+            for (std::uint32_t slot : *riding)
+                for (const Transform* t = &m_colliders[slot]->component->GetTransform();
+                     t && t != &bodyTransform; t = t->GetParent())
+                    body->chain.push_back(t);
+    }
+    m_chainsListed = true;
+    m_chainsVersion = m_scene->HierarchyVersion();
+}
+
+bool PhysicsRegistry::ChainTouched(const BodyRecord& body) const {
+    return std::any_of(body.chain.begin(), body.chain.end(),
+                       [this](const Transform* t) { return t->Stamp() > m_syncedStamp; });
 }
 
 void PhysicsRegistry::ChooseDriven() {
@@ -495,6 +525,7 @@ Pose PhysicsRegistry::LocalPose(const ColliderRecord& record, const BodyRecord& 
 }
 
 void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
+    if (body >= 0) m_chainsListed = false;
     record.body = body;
     record.placed = true;
     const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), record.halfExtents};
@@ -528,6 +559,7 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
 
 void PhysicsRegistry::Detach(ColliderRecord& record) {
     if (record.body >= 0) {
+        m_chainsListed = false;
         BodyRecord& owner = *m_bodies[static_cast<std::size_t>(record.body)];
         if (record.trigger) {
             std::erase(owner.triggers, record.slot);

@@ -78,6 +78,10 @@ public:
         bool triggersStale = true; ///< a trigger riding it joined or changed since they were placed
         BodyFields fields;
         bool listed = false; ///< scratch: has its entry in the neighbour list
+        // The transforms a change of which a query between steps must take up: the body's own and
+        // those above it, then those of its colliders up to it.
+        std::vector<const Transform*> chain;
+        bool touched = false; ///< scratch: one of `chain` changed since the last sync
     };
 
     struct ColliderRecord {
@@ -159,6 +163,9 @@ private:
     /// was just put at.
     bool SyncBodyPose(BodyRecord& body, std::optional<Pose>& placed);
     void ChooseDriven();
+    /// Lists every body's `chain` again, for the scene's hierarchy as it stands.
+    void ListChains();
+    bool ChainTouched(const BodyRecord& body) const;
     static Pose BodyFrame(const BodyRecord& body);
 
     PhysicsWorld* m_world;
@@ -183,6 +190,10 @@ private:
     std::vector<Neighbour> m_near;   ///< scratch for choosing the driven bodies
     bool m_pending = true;           ///< bodies or colliders joined, left or changed since the last sync
     std::uint64_t m_syncedStamp = 0; ///< the scene's transform stamp when the last sync ended
+    // The bodies' chains hold while no body or collider joined, left or moved between bodies and no
+    // transform changed parent since they were listed.
+    bool m_chainsListed = false;
+    std::uint64_t m_chainsVersion = 0;
     std::uint32_t m_nextSerial = 1;
     std::size_t m_bodyCount = 0;
     std::size_t m_colliderCount = 0;

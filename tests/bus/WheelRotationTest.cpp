@@ -1,4 +1,6 @@
 #include "bus/WheelRotation.h"
+#include "bus/WheelClock.h"
+#include "platform/Scene.h"
 #include "platform/Transform.h"
 #include "tests/support/TestApp.h"
 
@@ -98,6 +100,27 @@ TEST_F(WheelRotationDrawTest, ShowsTheTurnsOfTheFramesItRanWhenRead) {
     EXPECT_EQ(shown, everyFrame->GetTransform().GetLocalRotation());
     const float degrees = std::fmod(turned * WheelRotation::kDegreesPerSpeed * kFrame, 360.0f);
     EXPECT_NEAR(AngleOf(glm::inverse(rest) * shown), degrees > 180.0f ? 360.0f - degrees : degrees, 1e-2f);
+}
+
+// The clock keeps the wheels it found between draws: one that joined since is shown too, and one
+// destroyed since is not touched.
+TEST_F(WheelRotationDrawTest, TheClockShowsWheelsThatJoinedAndForgetsOnesDestroyedSinceItLastDrew) {
+    BuildEmpty();
+    const glm::quat rest(1.0f, 0.0f, 0.0f, 0.0f);
+    GameObject& leaving = Spawn("Leaving");
+    leaving.AddComponent<WheelRotation>();
+    StepFrames(3);
+    WheelClock& clock = app.GetScene().GetSystem<WheelClock>();
+    clock.BeforeDraw();
+    EXPECT_NE(leaving.GetTransform().GetLocalRotation(), rest);
+    app.GetScene().Destroy(leaving);
+    GameObject& joining = Spawn("Joining");
+    const WheelRotation& joined = joining.AddComponent<WheelRotation>();
+    StepFrames(2);
+    clock.BeforeDraw();
+    ASSERT_EQ(joined.Turns(), 2);
+    EXPECT_NEAR(AngleOf(joining.GetTransform().GetLocalRotation()),
+                2 * WheelRotation::kDegreesPerSpeed * kFrame, 1e-2f);
 }
 
 } // namespace

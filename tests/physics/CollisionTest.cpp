@@ -101,6 +101,28 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidAndTriggersOnlyWhenAsked) {
     EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 0}, 5.0f, hit)); // no direction, no ray
 }
 
+// A ray cast right after a step meets a body the step moved, and the trigger volume riding it,
+// where the step left them.
+TEST_F(PhysicsTest, ARayRightAfterAStepMeetsWhatTheStepMovedWhereItNowIs) {
+    GameObject& body = Body("Crate", {0, 0, 0});
+    body.GetComponent<Rigidbody>()->useGravity = false;
+    GameObject& volume = Trigger("Ahead", {0, 0, 3}, {1, 1, 2});
+    volume.GetTransform().SetParent(&body.GetTransform());
+    Steps(1);
+    body.GetComponent<Rigidbody>()->SetVelocity({10, 0, 0});
+    Steps(30);
+    const float x = body.GetTransform().GetPosition().x;
+    ASSERT_GT(x, 4.0f) << "the step moved it";
+    RaycastHit hit;
+    // Near its far edge: a volume left one step behind (0.2 m) is missed there.
+    ASSERT_TRUE(world().Raycast({x + 0.45f, 0, 10}, {0, 0, -1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 6.0f, 0.05f);
+    ASSERT_TRUE(world().Raycast({x, 0, 10}, {0, 0, -1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, body.GetComponent<Rigidbody>());
+    EXPECT_FALSE(world().Raycast({0, 0, 10}, {0, 0, -1}, 20.0f, hit, true)) << "nothing left where it was";
+}
+
 // Several rays cast at once meet what one ray at a time meets, a collider moved since the last
 // step included; still ones are not read again for them.
 TEST_F(PhysicsTest, RaysCastTogetherMeetWhatRaysCastOneByOneMeet) {
@@ -164,6 +186,39 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatMovedOrJoinedSinceTheLastRay) {
     crate.SetActive(false);
     ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
     EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+}
+
+// Between steps a body is found where its transform says even when only a parent moved it, a
+// parent it was given since the last ray, or a part between it and a volume riding it.
+TEST_F(PhysicsTest, RaysBetweenStepsSeeBodiesMovedByTheirParentsAndVolumesByTheirArms) {
+    GameObject& crate = Body("Crate", {0, 0, 9}, true);
+    GameObject& arm = Spawn("Arm", &crate.GetTransform());
+    GameObject& volume = Trigger("Ahead", {0, 0, 0}, {1, 1, 1});
+    volume.GetTransform().SetParent(&arm.GetTransform(), false);
+    arm.GetTransform().SetLocalPosition({3, 0, 0});
+    GameObject& rack = Spawn("Rack");
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    crate.GetTransform().SetParent(&rack.GetTransform());
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f) << "a new parent alone moves nothing";
+    rack.GetTransform().SetPosition({0, 0, -4});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "moved with its new parent";
+    ASSERT_TRUE(world().Raycast({3, 0, 0}, {0, 0, 1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    arm.GetTransform().SetLocalPosition({3, 0, 2});
+    ASSERT_TRUE(world().Raycast({3, 0, 0}, {0, 0, 1}, 20.0f, hit, true));
+    EXPECT_EQ(hit.collider, volume.GetComponent<BoxCollider>());
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f) << "the volume went with its arm";
+    crate.GetTransform().SetParent(nullptr);
+    rack.GetTransform().SetPosition({0, 0, 0});
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << "its old parent no longer moves it";
 }
 
 TEST_F(PhysicsTest, BadSizesAndMassesAreLoggedAndNothingBreaks) {
