@@ -1,12 +1,12 @@
 // The game played by the autopilot, headless: building the scene, one frame mid-route and the whole
-// loop, on a fixed reference city (bench/data/world.json, the 6×6 city the series started from, with
-// the shipped buses and catalogue) and on content generated bigger from it (4× and 16× the map with
-// traffic on every tile, 4× the traffic). The whole loop also runs as the real executable, for its
-// wall time and peak memory. On two pinned cores:
+// loop, on the shipped city ("city"), on a fixed reference city ("reference": bench/data/world.json,
+// the 6×6 city the series started from, with the shipped buses and catalogue) and on content
+// generated bigger from the reference (4× and 16× the map with traffic on every tile, 4× the traffic). The
+// whole loop also runs as the real executable, for its wall time and peak memory. On two pinned cores:
 //   taskset -c 0,1 build/release/bench/gameplay_bench
 // Instructions per mid-route frame (divide by the iterations):
 //   valgrind --tool=callgrind --collect-atstart=no build/release/bench/gameplay_bench
-//     --benchmark_filter=FrameMidRoute/shipped  (one line)
+//     --benchmark_filter=FrameMidRoute/city  (one line)
 #include "app/Autopilot.h"
 #include "bench/ScaledContent.h"
 #include "platform/Application.h"
@@ -40,10 +40,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 const ContentScale kScales[] = {
-    {1, 1, "shipped"},
-    {2, 1, "map4x"},
-    {4, 1, "map16x"},
-    {1, 4, "traffic4x"},
+    {1, 1, "city", true}, {1, 1, "reference"}, {2, 1, "map4x"}, {4, 1, "map16x"}, {1, 4, "traffic4x"},
 };
 
 /// Where this run writes its generated content and data folders; removed when the bench exits.
@@ -60,7 +57,7 @@ const std::filesystem::path& BenchRoot() {
     return root.path;
 }
 
-/// The content folder for a scale, generated once per run. Every scale, "shipped" too, grows from the
+/// The content folder for a scale, generated once per run. Every scale but "city" grows from the
 /// bench's own copy of the 6×6 city the series started from, so its figures stay comparable while the
 /// shipped city grows; the other content files are the shipped ones.
 std::string ContentDir(const ContentScale& scale) {
@@ -68,7 +65,9 @@ std::string ContentDir(const ContentScale& scale) {
     auto found = made.find(scale.name);
     if (found != made.end()) return found->second;
     const std::string dir = (BenchRoot() / scale.name).string();
-    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, CITYBUS_BENCH_WORLD, dir, scale);
+    const std::string world = scale.shippedCity ? std::string(CITYBUS_CONTENT_DIR) + "/world.json"
+                                                : std::string(CITYBUS_BENCH_WORLD);
+    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, world, dir, scale);
     if (!error.empty()) {
         std::fprintf(stderr, "gameplay_bench: %s\n", error.c_str());
         return {};

@@ -4,11 +4,12 @@
 
 namespace citybus {
 
-/// How much bigger than the shipped content a bench run plays.
+/// How much bigger than the reference city a bench run plays.
 struct ContentScale {
     int mapTiles = 1;   ///< the street grid repeated this many times along each side (2: 4× the area)
     int trafficMul = 1; ///< vehicles per traffic loop multiplied by this
-    const char* name = "shipped";
+    const char* name = "reference";
+    bool shippedCity = false; ///< the shipped city as it is instead of the reference grown
 };
 
 /// Writes a copy of the content folder `from` into `to`, its world taken from the file `world` (a
