@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sched.h>
@@ -280,6 +281,11 @@ ChildRun RunChild(const std::vector<std::string>& args, int childFd, const char*
     if (child == 0) {
         dup2(pipeFds[1], childFd);
         close(pipeFds[0]);
+        // The game's own stdout (where its log file is) stays out of the bench's report.
+        if (childFd != STDOUT_FILENO) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
