@@ -52,6 +52,14 @@ void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
     glUniform1i(m_shadowMap, 1);
 }
 
+void GlMeshProgram::BeginUnlit(const glm::mat4& viewProjection) const {
+    m_program.Use();
+    glUniformMatrix4fv(m_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(m_ambient, 1.0f, 1.0f, 1.0f);
+    glUniform3f(m_sunColor, 0.0f, 0.0f, 0.0f);
+    glUniform1i(m_fog, 0);
+}
+
 void GlMeshProgram::SetTileMetres(float metres) const { glUniform1f(m_tileMetres, metres); }
 
 } // namespace citybus

@@ -17,6 +17,9 @@ public:
     bool Build(bool textured, bool shadows, bool vertexColor, std::string& error);
     /// Uses the program and sets what stays the same for a whole view.
     void BeginView(const SceneDrawList& list, const SceneView& view, const glm::mat4& shadowMatrix) const;
+    /// Uses the program for meshes whose vertex colours are already what the screen shows (the
+    /// sky): no light, no fog, `viewProjection` in place of the view's.
+    void BeginUnlit(const glm::mat4& viewProjection) const;
     /// m per texture repeat; textured variants only.
     void SetTileMetres(float metres) const;
     void Use() const { m_program.Use(); }

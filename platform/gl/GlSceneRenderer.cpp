@@ -21,24 +21,6 @@ std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type
 bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
-/// The triangles of the unit `ball` above the horizon (`upper`) or below it; the ball has a ring on
-/// the horizon, so the halves meet there exactly.
-PrimitiveMesh SkyHalf(const PrimitiveMesh& ball, bool upper) {
-    PrimitiveMesh half;
-    half.vertices = ball.vertices;
-    constexpr float kOnHorizon = 1e-4f;
-    for (std::size_t i = 0; i + 2 < ball.indices.size(); i += 3) {
-        const bool above =
-            std::all_of(ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
-                        ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                        [&](std::uint16_t v) { return ball.vertices[v].position.y > -kOnHorizon; });
-        if (above == upper)
-            half.indices.insert(half.indices.end(), ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
-                                ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
-    }
-    return half;
-}
-
 } // namespace
 
 std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(GlTextureCache& textures, GlPictureCopy& copy,
@@ -57,7 +39,6 @@ bool GlSceneRenderer::Build(std::string& error) {
     // on its first draw: untextured primitives share the models' program, reading white as their
     // vertex colour (a primitive's mesh has no colours, so the attribute's constant value applies).
     glVertexAttrib4f(GlMesh::kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
-    if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
         m_blobViewProjection = m_blob.Uniform("uViewProjection");
@@ -72,17 +53,8 @@ bool GlSceneRenderer::Build(std::string& error) {
         if (!m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
         m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
     }
-    m_skyViewProjection = m_sky.Uniform("uViewProjection");
-    m_skyEye = m_sky.Uniform("uEye");
-    m_skyTexture = m_sky.Uniform("uSky");
-    m_skyTint = m_sky.Uniform("uTint");
-    m_skyFog = m_sky.Uniform("uFog");
-    m_skyFogColor = m_sky.Uniform("uFogColor");
     for (PrimitiveType type : kTypes)
         m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
-    const PrimitiveMesh ball = PrimitiveMesh::Build(PrimitiveType::Sphere);
-    m_skyAbove = std::make_unique<GlMesh>(SkyHalf(ball, true), false);
-    m_skyBelow = std::make_unique<GlMesh>(SkyHalf(ball, false), false);
     glGenBuffers(1, &m_instanceBuffer);
     return true;
 }
@@ -163,6 +135,12 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
         m_staging.insert(m_staging.end(), list.Blobs().begin(), list.Blobs().end());
         m_blobRange.count = list.Blobs().size();
     }
+    // The sky ball sits at the origin; its view's projection places it round the eye.
+    m_skyInstance = m_staging.size();
+    if (!list.skyTexture.empty()) {
+        m_skyDome.Prepare(list);
+        m_staging.emplace_back();
+    }
     Upload();
 
     if (shadows) DrawShadowMap(list, light);
@@ -223,7 +201,8 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, vp.y, vp.z, vp.w);
     }
-    // The sky, drawn after the opaque meshes, covers whatever they leave. In fog everything below
+    // The sky, drawn after the opaque meshes and just in front of the far plane, covers whatever
+    // they leave. In fog everything below
     // the horizon that the ground leaves is fog colour: the clear paints it, and only the half of
     // the sky above is drawn, a pass over half the pixels fewer.
     const bool sky = !list.skyTexture.empty();
@@ -296,22 +275,13 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
 }
 
 void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) {
-    const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
-    const glm::mat4 viewProjection = view.projection * view.view;
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE); // seen from inside
-    m_sky.Use();
-    glUniformMatrix4fv(m_skyViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(m_skyEye, 1, glm::value_ptr(view.position));
-    glUniform1i(m_skyTexture, 0);
-    glUniform4fv(m_skyTint, 1, glm::value_ptr(list.skyTint));
-    glUniform1i(m_skyFog, list.fog ? 1 : 0);
-    glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
-    glBindTexture(GL_TEXTURE_2D, sky.id);
-    m_skyAbove->Draw();
-    if (!list.fog) m_skyBelow->Draw();
-    glDepthFunc(GL_LESS);
+    // In the opaque pass's state, by the models' program: seen from inside, so no face is culled,
+    // which the driver's generated code does not depend on.
+    glDisable(GL_CULL_FACE);
+    m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position));
+    const std::size_t offset = m_skyInstance * sizeof(MeshInstance);
+    m_skyDome.Above().DrawInstanced(m_instanceBuffer, offset, 1);
+    if (!list.fog) m_skyDome.Below().DrawInstanced(m_instanceBuffer, offset, 1);
     glEnable(GL_CULL_FACE);
 }
 

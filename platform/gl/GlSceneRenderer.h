@@ -6,6 +6,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlShadowMap.h"
+#include "platform/gl/GlSkyDome.h"
 #include "platform/gl/VisibleInstances.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -82,12 +83,10 @@ private:
     /// material's, no texture lookup per pixel.
     GlMeshProgram m_untextured;
     GlProgram m_shadowDepth;
-    GlProgram m_sky;
     GlProgram m_blob; ///< blob shadows, where there is no shadow map
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
-    std::unique_ptr<GlMesh> m_skyAbove; ///< the sky ball's half above the horizon
-    std::unique_ptr<GlMesh> m_skyBelow;
+    GlSkyDome m_skyDome;
     GlModelCache m_models;
     std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
     GLuint m_instanceBuffer = 0;
@@ -96,11 +95,10 @@ private:
     VisibleInstances m_shadowCasters;
     std::vector<VisibleInstances> m_cameraViews;
     VisibleInstances::Range m_blobRange; ///< this frame's blob shadows in the staging array
+    std::size_t m_skyInstance = 0;       ///< the sky ball's instance in the staging array
     GLint m_blobViewProjection = -1, m_blobEye = -1, m_blobViewDirection = -1, m_blobFog = -1,
           m_blobFogRange = -1;
     GLint m_lightViewProjection = -1;
-    GLint m_skyViewProjection = -1, m_skyEye = -1, m_skyTexture = -1, m_skyTint = -1, m_skyFog = -1,
-          m_skyFogColor = -1;
 };
 
 } // namespace citybus
