@@ -29,11 +29,12 @@ bool GlMeshProgram::Build(bool textured, bool shadows, bool vertexColor, std::st
     m_texture = m_program.Uniform("uTexture");
     m_shadowMatrix = m_program.Uniform("uShadowMatrix");
     m_shadowMap = m_program.Uniform("uShadowMap");
+    m_veil = m_program.Uniform("uVeil");
     return true;
 }
 
-void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
-                              const glm::mat4& shadowMatrix) const {
+void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view, const glm::mat4& shadowMatrix,
+                              const glm::vec4& veil) const {
     m_program.Use();
     const glm::mat4 viewProjection = view.projection * view.view;
     // A top-down map is not seen through the weather.
@@ -50,10 +51,12 @@ void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
     glUniform1i(m_texture, 0);
     glUniformMatrix4fv(m_shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glUniform1i(m_shadowMap, 1);
+    glUniform4fv(m_veil, 1, glm::value_ptr(veil));
 }
 
-void GlMeshProgram::BeginUnlit(const glm::mat4& viewProjection) const {
+void GlMeshProgram::BeginUnlit(const glm::mat4& viewProjection, const glm::vec4& veil) const {
     m_program.Use();
+    glUniform4fv(m_veil, 1, glm::value_ptr(veil));
     glUniformMatrix4fv(m_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3f(m_ambient, 1.0f, 1.0f, 1.0f);
     glUniform3f(m_sunColor, 0.0f, 0.0f, 0.0f);

@@ -46,6 +46,7 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobViewDirection = m_blob.Uniform("uViewDirection");
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
+        m_blobVeil = m_blob.Uniform("uVeil");
     }
     // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
     if (m_settings.shadows) {
@@ -57,6 +58,10 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
     glGenBuffers(1, &m_instanceBuffer);
     return true;
+}
+
+glm::vec4 GlSceneRenderer::Veiled(const glm::vec4& colour) const {
+    return {glm::mix(glm::vec3(colour), glm::vec3(m_veil), m_veil.a), colour.a};
 }
 
 void GlSceneRenderer::Upload() {
@@ -83,6 +88,12 @@ bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view
            clock - inset.drawnAt >= m_settings.insetSeconds;
 }
 
+bool GlSceneRenderer::TakesVeil(const SceneDrawList& list, int width, int height) {
+    const glm::ivec4 window(0, 0, width, height);
+    return std::all_of(list.Cameras().begin(), list.Cameras().end(),
+                       [&](const SceneView& view) { return view.viewport == window; });
+}
+
 bool GlSceneRenderer::InsetDue(double clock) const {
     return std::any_of(m_insets.begin(), m_insets.end(), [&](const std::unique_ptr<Inset>& inset) {
         return inset && inset->stale && clock - inset->drawnAt >= m_settings.insetSeconds;
@@ -99,7 +110,8 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
                                      [&](const SceneView& view) { return view.viewport == window; });
     if (!covered) {
-        glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
+        const glm::vec4 clear = Veiled(kNoCamera);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -207,7 +219,7 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
     // the sky above is drawn, a pass over half the pixels fewer.
     const bool sky = !list.skyTexture.empty();
     const bool clearBelow = sky && list.fog;
-    const glm::vec4 clear = clearBelow ? glm::vec4(glm::vec3(list.fogColor), 1.0f) : view.background;
+    const glm::vec4 clear = Veiled(clearBelow ? glm::vec4(glm::vec3(list.fogColor), 1.0f) : view.background);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(sky && !clearBelow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -241,7 +253,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const SceneView& vi
         const bool plain = batch.IsModel() || IsPlain(batch.texture);
         const GlMeshProgram& program = plain ? m_untextured : m_textured;
         if (current != &program) {
-            program.BeginView(list, view, shadowMatrix);
+            program.BeginView(list, view, shadowMatrix, m_veil);
             current = &program;
         }
         if (!plain) {
@@ -265,6 +277,7 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
     glUniform3fv(m_blobViewDirection, 1, glm::value_ptr(view.forward));
     glUniform1i(m_blobFog, list.fog ? 1 : 0);
     glUniform2f(m_blobFogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
+    glUniform4fv(m_blobVeil, 1, glm::value_ptr(m_veil));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
@@ -278,7 +291,7 @@ void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) 
     // In the opaque pass's state, by the models' program: seen from inside, so no face is culled,
     // which the driver's generated code does not depend on.
     glDisable(GL_CULL_FACE);
-    m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position));
+    m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position), m_veil);
     const std::size_t offset = m_skyInstance * sizeof(MeshInstance);
     m_skyDome.Above().DrawInstanced(m_instanceBuffer, offset, 1);
     if (!list.fog) m_skyDome.Below().DrawInstanced(m_instanceBuffer, offset, 1);

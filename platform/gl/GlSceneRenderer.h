@@ -46,6 +46,12 @@ public:
     /// Draws into the bound framebuffer of `width` × `height` pixels; `clock` (s, any origin)
     /// decides which inset views are due.
     void Draw(const SceneDrawList& list, int width, int height, double clock = 0.0);
+    /// `veil` (alpha 0: none) is mixed into every pixel drawn by its alpha, as the 2D layer would lay
+    /// it over the view, from the next Draw on.
+    void SetVeil(const glm::vec4& veil) { m_veil = veil; }
+    /// Whether a veil can be drawn in: every view fills the `width` × `height` target (an inset's
+    /// kept picture would miss a veil that came later).
+    static bool TakesVeil(const SceneDrawList& list, int width, int height);
     /// Whether an inset view shows an older picture than its camera would and is due to be redrawn:
     /// the frame should be drawn even if nothing else changed.
     bool InsetDue(double clock) const;
@@ -55,6 +61,7 @@ private:
         : m_textures(&textures), m_copy(&copy), m_settings(settings) {}
     bool Build(std::string& error);
     void Upload();
+    glm::vec4 Veiled(const glm::vec4& colour) const;
     void DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection);
     struct Inset {
         explicit Inset(GlPictureCopy& copy) : picture(copy) {}
@@ -87,6 +94,7 @@ private:
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
     GlSkyDome m_skyDome;
+    glm::vec4 m_veil{0.0f};
     GlModelCache m_models;
     std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
     GLuint m_instanceBuffer = 0;
@@ -97,7 +105,7 @@ private:
     VisibleInstances::Range m_blobRange; ///< this frame's blob shadows in the staging array
     std::size_t m_skyInstance = 0;       ///< the sky ball's instance in the staging array
     GLint m_blobViewProjection = -1, m_blobEye = -1, m_blobViewDirection = -1, m_blobFog = -1,
-          m_blobFogRange = -1;
+          m_blobFogRange = -1, m_blobVeil = -1;
     GLint m_lightViewProjection = -1;
 };
 

@@ -99,6 +99,7 @@ uniform sampler2D uTexture;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
+uniform vec4 uVeil; // a backdrop's colour, mixed in last by its alpha (0: none)
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
@@ -120,7 +121,9 @@ void main() {
 #ifdef TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-    fragColor = vec4(mix(colour.rgb, uFogColor, clamp(fog, 0.0, 1.0)), colour.a);
+    // Clamped first, as the screen would have stored it before a veil was laid over it.
+    vec3 shown = clamp(mix(colour.rgb, uFogColor, clamp(fog, 0.0, 1.0)), 0.0, 1.0);
+    fragColor = vec4(mix(shown, uVeil.rgb, uVeil.a), colour.a);
 }
 )";
 
@@ -149,12 +152,15 @@ void main() {
 inline constexpr const char* kBlobFragment = R"(
 in vec2 vAcross;
 flat in float vOpacity;
+uniform vec4 uVeil;
 out vec4 fragColor;
 void main() {
     // Flat in the middle, fading over the outer 40 % of each half.
     vec2 edge = max(abs(vAcross) - 0.6, 0.0) / 0.4;
     float fade = clamp(1.0 - dot(edge, edge), 0.0, 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * fade * fade);
+    // Black under a veil is the veil's own share of colour: blended, it darkens the veiled ground
+    // as the veil laid over a darkened ground would.
+    fragColor = vec4(uVeil.rgb * uVeil.a, vOpacity * fade * fade);
 }
 )";
 
