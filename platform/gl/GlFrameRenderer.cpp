@@ -121,8 +121,7 @@ void GlFrameRenderer::Impl::ReplaceFontTexture() {
 
 bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
                                   std::unique_ptr<GlFontBake> bake) {
-    if (!bake) bake = std::make_unique<GlFontBake>(settings.fontPath);
-    GlFontBake::Fonts fonts = bake->Take();
+    GlFontBake::Fonts fonts = bake ? bake->Take() : GlFontBake::BakeHere(settings.fontPath);
     if (fonts.fallback)
         log->Warning("render: font " + settings.fontPath + " is missing; using Dear ImGui's built-in font");
     fontAtlas = std::move(fonts.atlas);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 namespace citybus {
 
@@ -20,6 +21,14 @@ constexpr std::array<PrimitiveType, 5> kTypes{PrimitiveType::Box, PrimitiveType:
 std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type); }
 bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
+
+/// The last camera in drawing order whose view fills `window`, if any.
+std::optional<std::size_t> LastFilling(const SceneDrawList& list, const glm::ivec4& window) {
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
+        if (list.Cameras()[i].viewport == window) last = i;
+    return last;
+}
 
 } // namespace
 
@@ -106,10 +115,12 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const glm::ivec4 window(0, 0, width, height);
-    // Clearing costs a pass over every pixel in software: only where no camera will draw.
-    const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                                     [&](const SceneView& view) { return view.viewport == window; });
-    if (!covered) {
+    // A camera filling the window paints every pixel of it (its sky or clear colour under the
+    // meshes): the window-filling cameras drawn before the last one would never be seen (the
+    // menu's own view lies under the showroom's) and are not drawn at all, and the window needs no
+    // clear, which costs a pass over every pixel in software.
+    const std::optional<std::size_t> filling = LastFilling(list, window);
+    if (!filling) {
         const glm::vec4 clear = Veiled(kNoCamera);
         glClearColor(clear.r, clear.g, clear.b, clear.a);
         glDepthMask(GL_TRUE);
@@ -126,16 +137,9 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
-    // A camera filling the window paints every pixel of it (its sky or clear colour under the
-    // meshes), so the window-filling cameras drawn before the last one would never be seen: the
-    // menu's own view lies under the showroom's. They are not drawn at all.
-    std::size_t lastFilling = 0;
-    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
-        if (list.Cameras()[i].viewport == window) lastFilling = i;
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const SceneView& view = list.Cameras()[i];
-        if (view.viewport == window && i < lastFilling) drawNow[i] = false;
-        if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
+        drawNow[i] = view.viewport == window ? i == filling : InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
