@@ -464,10 +464,26 @@ int Start(const std::string& self, const std::string& baseline, int runs) {
     const double bareMedian = Median(bareMs);
     std::printf("exec to first frame, medians of %d runs taken in turn\n", runs);
     for (std::size_t g = 0; g < games.size(); ++g) {
-        std::vector<double> sorted = gameMs[g];
+        std::vector<double> sorted = gameMs[g], overBare, ratios;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("%-40s %8.1f ms %7.2fx  (best %.1f, worst %.1f)\n", games[g].c_str(), Median(gameMs[g]),
-                    Median(gameMs[g]) / bareMedian, sorted.front(), sorted.back());
+        // Within a run the programs met the same load: the run's own difference and ratio.
+        for (int run = 0; run < runs; ++run) {
+            overBare.push_back(gameMs[g][static_cast<std::size_t>(run)] -
+                               bareMs[static_cast<std::size_t>(run)]);
+            ratios.push_back(gameMs[g][static_cast<std::size_t>(run)] /
+                             bareMs[static_cast<std::size_t>(run)]);
+        }
+        std::printf("%-40s %8.1f ms %7.2fx  (best %.1f, worst %.1f; per run: %+.1f ms over the bare "
+                    "program, %.2fx)\n",
+                    games[g].c_str(), Median(gameMs[g]), Median(gameMs[g]) / bareMedian, sorted.front(),
+                    sorted.back(), Median(overBare), Median(ratios));
+    }
+    if (games.size() > 1) {
+        std::vector<double> gain;
+        for (int run = 0; run < runs; ++run)
+            gain.push_back(gameMs[0][static_cast<std::size_t>(run)] -
+                           gameMs[1][static_cast<std::size_t>(run)]);
+        std::printf("%-40s %+8.1f ms per run (median)\n", "this build less the baseline", Median(gain));
     }
     std::printf("%-40s %8.1f ms\n", bare.c_str(), bareMedian);
     return 0;
