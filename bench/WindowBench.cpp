@@ -440,24 +440,25 @@ int Start(const std::string& self, const std::string& baseline, int runs) {
         RunChild({games[g], "--data-dir", data[g], "--frames", "2"}, STDERR_FILENO, "first frame shown");
     }
     std::vector<std::vector<double>> gameMs(games.size());
-    std::vector<double> bareMs;
-    for (int run = 0; run < runs; ++run) {
-        for (std::size_t g = 0; g < games.size(); ++g) {
-            const ChildRun child = RunChild({games[g], "--data-dir", data[g], "--frames", "2"}, STDERR_FILENO,
-                                            "first frame shown");
+    std::vector<double> bareMs(static_cast<std::size_t>(runs));
+    for (auto& ms : gameMs)
+        ms.resize(static_cast<std::size_t>(runs));
+    // Which program goes first turns round from run to run: the one started just after another has
+    // gone meets the display server still tidying up after it.
+    const std::size_t programs = games.size() + 1;
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t turn = 0; turn < programs; ++turn) {
+            const std::size_t p = (turn + static_cast<std::size_t>(run)) % programs;
+            const bool isBare = p == games.size();
+            const ChildRun child = isBare ? RunChild({bare, "--first-frame"}, STDOUT_FILENO, "shown")
+                                          : RunChild({games[p], "--data-dir", data[p], "--frames", "2"},
+                                                     STDERR_FILENO, "first frame shown");
             if (child.ms < 0.0) {
-                std::fprintf(stderr, "%s showed no frame\n", games[g].c_str());
+                std::fprintf(stderr, "%s showed no frame\n", isBare ? bare.c_str() : games[p].c_str());
                 return 1;
             }
-            gameMs[g].push_back(child.ms);
+            (isBare ? bareMs : gameMs[p])[static_cast<std::size_t>(run)] = child.ms;
         }
-        const ChildRun b = RunChild({bare, "--first-frame"}, STDOUT_FILENO, "shown");
-        if (b.ms < 0.0) {
-            std::fprintf(stderr, "the bare program showed no frame\n");
-            return 1;
-        }
-        bareMs.push_back(b.ms);
-    }
     std::error_code ignored;
     for (const std::string& d : data)
         std::filesystem::remove_all(d, ignored);
