@@ -46,7 +46,8 @@ void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view, 
     glUniform3fv(m_sunColor, 1, glm::value_ptr(Sunlight::kColor));
     glUniform3fv(m_ambient, 1, glm::value_ptr(glm::vec3(list.ambient)));
     glUniform1i(m_fog, fog ? 1 : 0);
-    glUniform3fv(m_fogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
+    const glm::vec3 fogColor = glm::mix(glm::vec3(list.fogColor), glm::vec3(veil), veil.a);
+    glUniform3fv(m_fogColor, 1, glm::value_ptr(fogColor));
     glUniform2f(m_fogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
     glUniform1i(m_texture, 0);
     glUniformMatrix4fv(m_shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));

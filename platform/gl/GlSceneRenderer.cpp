@@ -55,7 +55,7 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobViewDirection = m_blob.Uniform("uViewDirection");
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
-        m_blobVeil = m_blob.Uniform("uVeil");
+        m_blobVeil = m_blob.Uniform("uVeilShare");
     }
     // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
     if (m_settings.shadows) {
@@ -99,8 +99,13 @@ bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view
 
 bool GlSceneRenderer::TakesVeil(const SceneDrawList& list, int width, int height) {
     const glm::ivec4 window(0, 0, width, height);
-    return std::all_of(list.Cameras().begin(), list.Cameras().end(),
-                       [&](const SceneView& view) { return view.viewport == window; });
+    const bool filling = std::all_of(list.Cameras().begin(), list.Cameras().end(),
+                                     [&](const SceneView& view) { return view.viewport == window; });
+    // A textured surface is lit and fogged per pixel: the veil would cost every pixel there.
+    const bool plain = std::all_of(list.Batches().begin(), list.Batches().end(), [](const DrawBatch& batch) {
+        return batch.IsModel() || IsPlain(batch.texture);
+    });
+    return filling && plain;
 }
 
 bool GlSceneRenderer::InsetDue(double clock) const {
@@ -281,7 +286,7 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
     glUniform3fv(m_blobViewDirection, 1, glm::value_ptr(view.forward));
     glUniform1i(m_blobFog, list.fog ? 1 : 0);
     glUniform2f(m_blobFogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
-    glUniform4fv(m_blobVeil, 1, glm::value_ptr(m_veil));
+    glUniform3fv(m_blobVeil, 1, glm::value_ptr(glm::vec3(m_veil) * m_veil.a));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);

@@ -50,7 +50,8 @@ public:
     /// it over the view, from the next Draw on.
     void SetVeil(const glm::vec4& veil) { m_veil = veil; }
     /// Whether a veil can be drawn in: every view fills the `width` × `height` target (an inset's
-    /// kept picture would miss a veil that came later).
+    /// kept picture would miss a veil that came later) and nothing textured is drawn (its colour is
+    /// worked out per pixel, where the veil would cost every pixel).
     static bool TakesVeil(const SceneDrawList& list, int width, int height);
     /// Whether an inset view shows an older picture than its camera would and is due to be redrawn:
     /// the frame should be drawn even if nothing else changed.

@@ -26,6 +26,7 @@ uniform vec2 uFogRange; // start, 1 / (end - start)
 layout(location = 7) in vec4 aVertexColor;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec4 uVeil; // a backdrop's colour mixed in by its alpha (0: none), the fog colour veiled alike
 out vec4 vBase; // lit colour and alpha (without the sun where a shadow map decides it)
 out float vFog; // 0 clear .. 1 fogged, clamped per pixel
 #ifdef SHADOWS
@@ -60,6 +61,17 @@ void main() {
     vBase = vec4(albedo.rgb * (uAmbient + uSunColor * sun), albedo.a);
 #endif
     vFog = fog;
+    // Mixing is linear, so a veil over the fogged pixel is the veiled colour fogged with the veiled
+    // fog colour: it costs nothing per pixel. A lit colour past white is clamped first, as the
+    // screen would have stored it.
+    if (uVeil.a > 0.0) {
+#ifdef SHADOWS
+        vBase.rgb = mix(vBase.rgb, uVeil.rgb, uVeil.a);
+        vSun *= 1.0 - uVeil.a;
+#else
+        vBase.rgb = mix(min(vBase.rgb, vec3(1.0)), uVeil.rgb, uVeil.a);
+#endif
+    }
 #else
     vAlbedo = aColor;
     vLight = vec2(sun, fog);
@@ -99,7 +111,6 @@ uniform sampler2D uTexture;
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 #endif
-uniform vec4 uVeil; // a backdrop's colour, mixed in last by its alpha (0: none)
 out vec4 fragColor;
 void main() {
 #ifdef SHADOWS
@@ -121,9 +132,7 @@ void main() {
 #ifdef TEXTURED
     colour *= texture(uTexture, vUv);
 #endif
-    // Clamped first, as the screen would have stored it before a veil was laid over it.
-    vec3 shown = clamp(mix(colour.rgb, uFogColor, clamp(fog, 0.0, 1.0)), 0.0, 1.0);
-    fragColor = vec4(mix(shown, uVeil.rgb, uVeil.a), colour.a);
+    fragColor = vec4(mix(colour.rgb, uFogColor, clamp(fog, 0.0, 1.0)), colour.a);
 }
 )";
 
@@ -152,7 +161,7 @@ void main() {
 inline constexpr const char* kBlobFragment = R"(
 in vec2 vAcross;
 flat in float vOpacity;
-uniform vec4 uVeil;
+uniform vec3 uVeilShare; // a veil's colour times its alpha; black without one
 out vec4 fragColor;
 void main() {
     // Flat in the middle, fading over the outer 40 % of each half.
@@ -160,7 +169,7 @@ void main() {
     float fade = clamp(1.0 - dot(edge, edge), 0.0, 1.0);
     // Black under a veil is the veil's own share of colour: blended, it darkens the veiled ground
     // as the veil laid over a darkened ground would.
-    fragColor = vec4(uVeil.rgb * uVeil.a, vOpacity * fade * fade);
+    fragColor = vec4(uVeilShare, vOpacity * fade * fade);
 }
 )";
 
