@@ -48,6 +48,14 @@ bool GlSceneRenderer::Build(std::string& error) {
     // on its first draw: untextured primitives share the models' program, reading white as their
     // vertex colour (a primitive's mesh has no colours, so the attribute's constant value applies).
     glVertexAttrib4f(GlMesh::kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    m_skyViewProjection = m_sky.Uniform("uViewProjection");
+    m_skyEye = m_sky.Uniform("uEye");
+    m_skyTexture = m_sky.Uniform("uSky");
+    m_skyTint = m_sky.Uniform("uTint");
+    m_skyFog = m_sky.Uniform("uFog");
+    m_skyFogColor = m_sky.Uniform("uFogColor");
+    m_skyVeil = m_sky.Uniform("uVeil");
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
         m_blobViewProjection = m_blob.Uniform("uViewProjection");
@@ -197,6 +205,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     m_models.DropExpired();
+    m_drawnBefore = true;
 }
 
 void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {
@@ -297,13 +306,33 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
 }
 
 void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) {
-    // In the opaque pass's state, by the models' program: seen from inside, so no face is culled,
-    // which the driver's generated code does not depend on.
-    glDisable(GL_CULL_FACE);
-    m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position), m_veil);
+    glDisable(GL_CULL_FACE); // seen from inside
     const std::size_t offset = m_skyInstance * sizeof(MeshInstance);
+    if (!m_drawnBefore) {
+        // In the opaque pass's state, by the models' program, whose code the first frame makes
+        // anyway; whether faces are culled does not change that code.
+        m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position),
+                                m_veil);
+    } else {
+        // Its own program from then on: less to do per pixel, and no depth to write.
+        const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
+        const glm::mat4 viewProjection = view.projection * view.view;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        m_sky.Use();
+        glUniformMatrix4fv(m_skyViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(m_skyEye, 1, glm::value_ptr(view.position));
+        glUniform1i(m_skyTexture, 0);
+        glUniform4fv(m_skyTint, 1, glm::value_ptr(list.skyTint));
+        glUniform1i(m_skyFog, list.fog ? 1 : 0);
+        glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
+        glUniform4fv(m_skyVeil, 1, glm::value_ptr(m_veil));
+        glBindTexture(GL_TEXTURE_2D, sky.id);
+    }
     m_skyDome.Above().DrawInstanced(m_instanceBuffer, offset, 1);
     if (!list.fog) m_skyDome.Below().DrawInstanced(m_instanceBuffer, offset, 1);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
 

@@ -95,6 +95,8 @@ private:
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
     GlSkyDome m_skyDome;
+    GlProgram m_sky; ///< the sky after the first frame
+    bool m_drawnBefore = false;
     glm::vec4 m_veil{0.0f};
     GlModelCache m_models;
     std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
@@ -108,6 +110,8 @@ private:
     GLint m_blobViewProjection = -1, m_blobEye = -1, m_blobViewDirection = -1, m_blobFog = -1,
           m_blobFogRange = -1, m_blobVeil = -1;
     GLint m_lightViewProjection = -1;
+    GLint m_skyViewProjection = -1, m_skyEye = -1, m_skyTexture = -1, m_skyTint = -1, m_skyFog = -1,
+          m_skyFogColor = -1, m_skyVeil = -1;
 };
 
 } // namespace citybus

@@ -184,4 +184,34 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
+// The sky after the first frame: a ball around the eye, coloured per vertex from the gradient by
+// the height of its direction, so each pixel only passes its interpolated colour on (cheaper per
+// pixel than the models' program, which draws it in the first frame so that frame makes no code
+// for a program of its own). It sits on the far plane and is drawn after the opaque meshes: it
+// shades only the pixels they left.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
+uniform vec3 uEye;
+uniform sampler2D uSky;
+uniform vec4 uTint;
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform vec4 uVeil; // as the models' program takes it
+out vec3 vColor;
+void main() {
+    vec3 direction = normalize(aPosition);
+    vec3 sky = textureLod(uSky, vec2(0.5, max(direction.y, 0.0)), 0.0).rgb * uTint.rgb;
+    // Below the horizon, past the end of the ground: the fog, or a darker horizon like haze.
+    vColor = mix(direction.y < 0.0 ? (uFog ? uFogColor : sky * 0.85) : sky, uVeil.rgb, uVeil.a);
+    gl_Position = (uViewProjection * vec4(uEye + direction * 1000.0, 1.0)).xyww;
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
 } // namespace citybus::shaders
