@@ -1,6 +1,7 @@
 // `--mode report --cores 2` puts every figure beside a bare SDL2 + OpenGL program's (bare_window,
 // built beside this one) in one run: exec to first frame, the drive's busiest 60 frames, peak memory
-// in the menu and while driving, idle CPU in the menu.
+// in the menu and while driving, idle CPU in the menu. `--mode start` times only the start, beside
+// the bare program and, with `--baseline GAME`, beside another build of the game.
 // Measures the windowed frontend on the render fixture (or, with --mode game, on the real game
 // played by the autopilot, timing the frames of the drive): frame rate and 99th-percentile frame time
 // with many boxes and a moving camera, time from exec to the first frame shown, peak memory, and
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -297,6 +299,11 @@ ChildRun RunChild(const std::vector<std::string>& args, int childFd, const char*
     if (child == 0) {
         dup2(pipeFds[1], childFd);
         close(pipeFds[0]);
+        // The game's own stdout (where its log file is) stays out of the bench's report.
+        if (childFd != STDOUT_FILENO) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -439,6 +446,72 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
     return figures;
 }
 
+/// Exec to the first menu frame of the game beside the bare program's and, when `baseline` names
+/// another build of the game, beside that build's too: the programs take turns within each run, so
+/// the machine's load falls on all alike. Each game has its own data directory, installed first.
+int Start(const std::string& self, const std::string& baseline, int runs) {
+    const std::string dir = self.substr(0, self.find_last_of('/') + 1);
+    std::vector<std::string> games{dir + "../app/citybus"};
+    if (!baseline.empty()) games.push_back(baseline);
+    const std::string bare = dir + "bare_window";
+    std::vector<std::string> data;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        char name[] = "/tmp/citybus-bench-XXXXXX";
+        if (!mkdtemp(name)) return 1;
+        data.emplace_back(name);
+        RunChild({games[g], "--data-dir", data[g], "--frames", "2"}, STDERR_FILENO, "first frame shown");
+    }
+    std::vector<std::vector<double>> gameMs(games.size());
+    std::vector<double> bareMs(static_cast<std::size_t>(runs));
+    for (auto& ms : gameMs)
+        ms.resize(static_cast<std::size_t>(runs));
+    // Which program goes first turns round from run to run: the one started just after another has
+    // gone meets the display server still tidying up after it.
+    const std::size_t programs = games.size() + 1;
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t turn = 0; turn < programs; ++turn) {
+            const std::size_t p = (turn + static_cast<std::size_t>(run)) % programs;
+            const bool isBare = p == games.size();
+            const ChildRun child = isBare ? RunChild({bare, "--first-frame"}, STDOUT_FILENO, "shown")
+                                          : RunChild({games[p], "--data-dir", data[p], "--frames", "2"},
+                                                     STDERR_FILENO, "first frame shown");
+            if (child.ms < 0.0) {
+                std::fprintf(stderr, "%s showed no frame\n", isBare ? bare.c_str() : games[p].c_str());
+                return 1;
+            }
+            (isBare ? bareMs : gameMs[p])[static_cast<std::size_t>(run)] = child.ms;
+        }
+    std::error_code ignored;
+    for (const std::string& d : data)
+        std::filesystem::remove_all(d, ignored);
+    const double bareMedian = Median(bareMs);
+    std::printf("exec to first frame, medians of %d runs taken in turn\n", runs);
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        std::vector<double> sorted = gameMs[g], overBare, ratios;
+        std::sort(sorted.begin(), sorted.end());
+        // Within a run the programs met the same load: the run's own difference and ratio.
+        for (int run = 0; run < runs; ++run) {
+            overBare.push_back(gameMs[g][static_cast<std::size_t>(run)] -
+                               bareMs[static_cast<std::size_t>(run)]);
+            ratios.push_back(gameMs[g][static_cast<std::size_t>(run)] /
+                             bareMs[static_cast<std::size_t>(run)]);
+        }
+        std::printf("%-40s %8.1f ms %7.2fx  (best %.1f, worst %.1f; per run: %+.1f ms over the bare "
+                    "program, %.2fx)\n",
+                    games[g].c_str(), Median(gameMs[g]), Median(gameMs[g]) / bareMedian, sorted.front(),
+                    sorted.back(), Median(overBare), Median(ratios));
+    }
+    if (games.size() > 1) {
+        std::vector<double> gain;
+        for (int run = 0; run < runs; ++run)
+            gain.push_back(gameMs[0][static_cast<std::size_t>(run)] -
+                           gameMs[1][static_cast<std::size_t>(run)]);
+        std::printf("%-40s %+8.1f ms per run (median)\n", "this build less the baseline", Median(gain));
+    }
+    std::printf("%-40s %8.1f ms\n", bare.c_str(), bareMedian);
+    return 0;
+}
+
 /// Every figure of the game beside the bare program's, measured in one run.
 int Report(const std::string& self, const Look& look, int country, int route, int driveFrames, int runs,
            double idleSeconds) {
@@ -567,6 +640,7 @@ int main(int argc, char** argv) {
     std::string mode = "all";
     std::string screenshot;
     std::string frameLog;
+    std::string baseline;
     citybus::Leave leave;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -614,20 +688,24 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--runs")
             runs = std::atoi(next), ++i;
+        else if (arg == "--baseline")
+            baseline = next, ++i;
         else {
-            std::fprintf(stderr,
-                         "usage: window_bench [--mode report|all|fps|first-frame|game-first-frame|idle|game] "
-                         "[--cores N] [--runs N] [--boxes N] [--frames N] "
-                         "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--antialiasing N] "
-                         "[--idle-seconds S] "
-                         "[--screenshot PNG] [--frame-log FILE] "
-                         "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
+            std::fprintf(
+                stderr,
+                "usage: window_bench [--mode report|start|all|fps|first-frame|game-first-frame|idle|game] "
+                "[--cores N] [--runs N] [--baseline GAME] [--boxes N] [--frames N] "
+                "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--antialiasing N] "
+                "[--idle-seconds S] "
+                "[--screenshot PNG] [--frame-log FILE] "
+                "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
     }
     if (mode == "report")
         return citybus::Report(argv[0], look, country, route, driveFrames > 0 ? driveFrames : 1200, runs,
                                idleSeconds);
+    if (mode == "start") return citybus::Start(argv[0], baseline, runs);
     int status = 0;
     if (mode == "all" || mode == "first-frame") status |= citybus::FirstFrame(argv[0], runs);
     if (mode == "all" || mode == "game-first-frame") {

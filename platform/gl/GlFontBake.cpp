@@ -24,17 +24,18 @@ GlFontBake::Fonts::Fonts(Fonts&&) noexcept = default;
 GlFontBake::Fonts& GlFontBake::Fonts::operator=(Fonts&&) noexcept = default;
 
 GlFontBake::GlFontBake(std::string path) : m_path(std::move(path)) {
-    m_worker = std::thread([this] { Bake(); });
+    m_worker = std::thread([this] { m_fonts = BakeHere(m_path); });
 }
 
 GlFontBake::~GlFontBake() {
     if (m_worker.joinable()) m_worker.join();
 }
 
-void GlFontBake::Bake() {
+GlFontBake::Fonts GlFontBake::BakeHere(const std::string& path) {
+    Fonts fonts;
     auto atlas = std::make_unique<ImFontAtlas>();
     atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
-    const std::vector<char> file = m_path.empty() ? std::vector<char>() : ReadFile(m_path);
+    const std::vector<char> file = path.empty() ? std::vector<char>() : ReadFile(path);
     if (!file.empty()) {
         // The file is read once for both sizes; the atlas keeps no copy of it after the build.
         ImFontConfig small;
@@ -44,23 +45,24 @@ void GlFontBake::Bake() {
         large.OversampleH = 1;
         void* data = const_cast<char*>(file.data());
         const int size = static_cast<int>(file.size());
-        m_fonts.small = atlas->AddFontFromMemoryTTF(data, size, kSmallPixels, &small);
-        m_fonts.large = atlas->AddFontFromMemoryTTF(data, size, kLargePixels, &large);
+        fonts.small = atlas->AddFontFromMemoryTTF(data, size, kSmallPixels, &small);
+        fonts.large = atlas->AddFontFromMemoryTTF(data, size, kLargePixels, &large);
     }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
-    if (m_fonts.small && m_fonts.large) atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
+    if (fonts.small && fonts.large) atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
     if (!pixels) {
         atlas->Clear();
-        m_fonts = Fonts{};
-        m_fonts.fallback = true;
-        m_fonts.small = atlas->AddFontDefault();
+        fonts = Fonts{};
+        fonts.fallback = true;
+        fonts.small = atlas->AddFontDefault();
         atlas->GetTexDataAsAlpha8(&pixels, &width, &height);
     }
     atlas->ClearInputData();
-    m_fonts.width = width;
-    m_fonts.height = height;
-    m_fonts.atlas = std::move(atlas);
+    fonts.width = width;
+    fonts.height = height;
+    fonts.atlas = std::move(atlas);
+    return fonts;
 }
 
 GlFontBake::Fonts GlFontBake::Take() {

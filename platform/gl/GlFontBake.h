@@ -38,10 +38,10 @@ public:
 
     /// Waits for the worker; the atlas is built, its glyphs ready as one byte a pixel. Once only.
     Fonts Take();
+    /// The same bake on the calling thread, for a caller with nothing to do meanwhile.
+    static Fonts BakeHere(const std::string& path);
 
 private:
-    void Bake();
-
     std::string m_path;
     Fonts m_fonts;
     std::thread m_worker;

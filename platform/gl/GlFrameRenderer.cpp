@@ -15,6 +15,7 @@
 #include "platform/gl/PointerRouter.h"
 #include "platform/gl/SceneDrawList.h"
 #include "platform/gl/WidgetLayout.h"
+#include "platform/gl/WindowBackdrop.h"
 
 #include <algorithm>
 #include <array>
@@ -120,8 +121,7 @@ void GlFrameRenderer::Impl::ReplaceFontTexture() {
 
 bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
                                   std::unique_ptr<GlFontBake> bake) {
-    if (!bake) bake = std::make_unique<GlFontBake>(settings.fontPath);
-    GlFontBake::Fonts fonts = bake->Take();
+    GlFontBake::Fonts fonts = bake ? bake->Take() : GlFontBake::BakeHere(settings.fontPath);
     if (fonts.fallback)
         log->Warning("render: font " + settings.fontPath + " is missing; using Dear ImGui's built-in font");
     fontAtlas = std::move(fonts.atlas);
@@ -227,6 +227,13 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     const auto [sceneWidth, sceneHeight] = impl.SceneSize(width, height);
     impl.drawList.Collect(app.GetScene(), sceneWidth, sceneHeight);
     impl.widgets.Collect(app.GetScene(), scale);
+    // A backdrop over the whole window hides the 3D view, or, letting it show through, is mixed
+    // into the view's own pixels: a blended pass over every pixel fewer.
+    const auto backdrop = WindowBackdrop::Find(impl.widgets, width, height);
+    const bool hidden = backdrop && backdrop->color.a >= 1.0f;
+    const bool veiled =
+        backdrop && !hidden && GlSceneRenderer::TakesVeil(impl.drawList, sceneWidth, sceneHeight);
+    const glm::vec4 veil = veiled ? backdrop->color : glm::vec4(0.0f);
     std::vector<AdOverlay> ads;
     if (app.HasSlot<AdPlatform>()) ads = AdPlatform::Of(app).Network().OnScreen();
 
@@ -237,7 +244,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    impl.painter->PaintWidgets(list, impl.widgets, pointer);
+    impl.painter->PaintWidgets(list, impl.widgets, pointer, veiled ? backdrop->widget : nullptr);
     impl.painter->PaintOverlay(list, app.GetOverlay(), impl.textures);
     impl.painter->PaintAds(list, ads, scale);
     if (!impl.notice.empty()) impl.PaintNotice(*ImGui::GetForegroundDrawList(), width, height);
@@ -249,9 +256,12 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.signature.Append(height);
     impl.drawList.AppendSignature(impl.signature);
     impl.AppendGuiSignature(data, app.GetOverlay());
+    impl.signature.Append(veil);
+    impl.signature.Append(hidden);
     impl.clock += static_cast<double>(deltaSeconds);
     // An inset view kept from an earlier frame is redrawn once due, even in an otherwise still frame.
-    if (!force && impl.signature == impl.lastSignature && !impl.scene->InsetDue(impl.clock)) return false;
+    if (!force && impl.signature == impl.lastSignature && (hidden || !impl.scene->InsetDue(impl.clock)))
+        return false;
     impl.signature.Swap(impl.lastSignature);
 
     const bool full = sceneWidth == width && sceneHeight == height;
@@ -260,7 +270,10 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
         impl.log->Warning("render: " + error + "; no anti-aliasing");
         impl.samples = 0;
     }
-    if (impl.samples) {
+    impl.scene->SetVeil(veil);
+    if (hidden) {
+        // Nothing of the 3D view would be seen.
+    } else if (impl.samples) {
         // Drawn with several samples a pixel, then averaged into the window or the stretched view.
         impl.multisampled.Bind();
         impl.scene->Draw(impl.drawList, sceneWidth, sceneHeight, impl.clock);

@@ -18,12 +18,11 @@ void Attribute(GLuint location, GLint count, GLenum type, bool normalized, std::
 }
 } // namespace
 
-GlMesh::GlMesh(const PrimitiveMesh& mesh, bool instanced) {
+GlMesh::GlMesh(const PrimitiveMesh& mesh) {
     Begin(mesh.vertices.data(), mesh.vertices.size() * sizeof(MeshVertex));
     Attribute(kPosition, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, position));
     Attribute(kNormal, 3, GL_FLOAT, false, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    End(std::vector<std::uint32_t>(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size(),
-        instanced);
+    End(std::vector<std::uint32_t>(mesh.indices.begin(), mesh.indices.end()), mesh.vertices.size());
 }
 
 GlMesh::GlMesh(const Mesh& mesh) {
@@ -33,7 +32,7 @@ GlMesh::GlMesh(const Mesh& mesh) {
     Attribute(kNormal, 3, GL_SHORT, true, sizeof(ModelVertex), offsetof(ModelVertex, packedNormal));
     Attribute(kVertexColor, 4, GL_UNSIGNED_BYTE, true, sizeof(ModelVertex),
               offsetof(ModelVertex, packedColor));
-    End(mesh.indices, mesh.vertices.size(), true);
+    End(mesh.indices, mesh.vertices.size());
 }
 
 void GlMesh::Begin(const void* vertices, std::size_t vertexBytes) {
@@ -46,12 +45,11 @@ void GlMesh::Begin(const void* vertices, std::size_t vertexBytes) {
     m_bytes = vertexBytes;
 }
 
-void GlMesh::End(const std::vector<std::uint32_t>& indices, std::size_t vertexCount, bool instanced) {
-    if (instanced)
-        for (GLuint location : {kModel, kModel + 1, kModel + 2, kModel + 3, kColor}) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
+void GlMesh::End(const std::vector<std::uint32_t>& indices, std::size_t vertexCount) {
+    for (GLuint location : {kModel, kModel + 1, kModel + 2, kModel + 3, kColor}) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices);
     m_indexCount = static_cast<GLsizei>(indices.size());
     // Most meshes index fewer than 65536 vertices: half the index memory and bandwidth.
@@ -86,12 +84,6 @@ void GlMesh::DrawInstanced(GLuint instances, std::size_t offset, std::size_t cou
     glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           Offset(offset + offsetof(MeshInstance, color)));
     glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, m_indexType, nullptr, static_cast<GLsizei>(count));
-    glBindVertexArray(0);
-}
-
-void GlMesh::Draw() const {
-    glBindVertexArray(m_vao);
-    glDrawElements(GL_TRIANGLES, m_indexCount, m_indexType, nullptr);
     glBindVertexArray(0);
 }
 

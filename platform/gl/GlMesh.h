@@ -18,8 +18,8 @@ public:
     /// Attribute locations the mesh shaders declare.
     static constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2 /* 2..5 */, kColor = 6, kVertexColor = 7;
 
-    /// Without instancing the mesh has only positions and normals (the sky).
-    explicit GlMesh(const PrimitiveMesh& mesh, bool instanced = true);
+    /// A built-in shape: positions and normals, no colours of its own.
+    explicit GlMesh(const PrimitiveMesh& mesh);
     /// A model's mesh, with its vertex colours.
     explicit GlMesh(const Mesh& mesh);
     GlMesh(const GlMesh&) = delete;
@@ -28,13 +28,12 @@ public:
 
     /// Draws `count` instances read from `instances` starting at byte `offset`.
     void DrawInstanced(GLuint instances, std::size_t offset, std::size_t count) const;
-    void Draw() const;
     /// Bytes held on the GPU for the vertices and indices.
     std::size_t Bytes() const { return m_bytes; }
 
 private:
     void Begin(const void* vertices, std::size_t vertexBytes);
-    void End(const std::vector<std::uint32_t>& indices, std::size_t vertexCount, bool instanced);
+    void End(const std::vector<std::uint32_t>& indices, std::size_t vertexCount);
 
     GLuint m_vao = 0;
     GLuint m_vertices = 0;

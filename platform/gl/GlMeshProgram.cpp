@@ -29,11 +29,12 @@ bool GlMeshProgram::Build(bool textured, bool shadows, bool vertexColor, std::st
     m_texture = m_program.Uniform("uTexture");
     m_shadowMatrix = m_program.Uniform("uShadowMatrix");
     m_shadowMap = m_program.Uniform("uShadowMap");
+    m_veil = m_program.Uniform("uVeil");
     return true;
 }
 
-void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
-                              const glm::mat4& shadowMatrix) const {
+void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view, const glm::mat4& shadowMatrix,
+                              const glm::vec4& veil) const {
     m_program.Use();
     const glm::mat4 viewProjection = view.projection * view.view;
     // A top-down map is not seen through the weather.
@@ -45,11 +46,22 @@ void GlMeshProgram::BeginView(const SceneDrawList& list, const SceneView& view,
     glUniform3fv(m_sunColor, 1, glm::value_ptr(Sunlight::kColor));
     glUniform3fv(m_ambient, 1, glm::value_ptr(glm::vec3(list.ambient)));
     glUniform1i(m_fog, fog ? 1 : 0);
-    glUniform3fv(m_fogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
+    const glm::vec3 fogColor = glm::mix(glm::vec3(list.fogColor), glm::vec3(veil), veil.a);
+    glUniform3fv(m_fogColor, 1, glm::value_ptr(fogColor));
     glUniform2f(m_fogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
     glUniform1i(m_texture, 0);
     glUniformMatrix4fv(m_shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     glUniform1i(m_shadowMap, 1);
+    glUniform4fv(m_veil, 1, glm::value_ptr(veil));
+}
+
+void GlMeshProgram::BeginUnlit(const glm::mat4& viewProjection, const glm::vec4& veil) const {
+    m_program.Use();
+    glUniform4fv(m_veil, 1, glm::value_ptr(veil));
+    glUniformMatrix4fv(m_viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3f(m_ambient, 1.0f, 1.0f, 1.0f);
+    glUniform3f(m_sunColor, 0.0f, 0.0f, 0.0f);
+    glUniform1i(m_fog, 0);
 }
 
 void GlMeshProgram::SetTileMetres(float metres) const { glUniform1f(m_tileMetres, metres); }

@@ -18,7 +18,8 @@ public:
     GlPictureCopy& operator=(const GlPictureCopy&) = delete;
     ~GlPictureCopy();
 
-    /// Builds the program on first use; false, with `error` set, when the driver refuses it.
+    /// Builds the program (once; later calls return at once); false, with `error` set, when the
+    /// driver refuses it.
     bool Build(std::string& error);
     /// Draws `texture` (unit 0) over the viewport, opaque, with no depth test, culling or blending.
     void Draw(GLuint texture) const;

@@ -14,7 +14,6 @@ void GlRenderTarget::Release() {
 
 bool GlRenderTarget::Resize(int width, int height, std::string& error) {
     if (width == m_width && height == m_height && m_framebuffer) return true;
-    if (!m_copy->Build(error)) return false;
     Release();
     glGenFramebuffers(1, &m_framebuffer);
     glGenTextures(1, &m_color);

@@ -12,14 +12,14 @@ namespace citybus {
 /// costs a quarter of the shading), or a small inset view kept between its redraws.
 class GlRenderTarget {
 public:
-    /// Copies into the window with `copy`, shared by every target and outliving them.
+    /// Copies into the window with `copy` (built), shared by every target and outliving them.
     explicit GlRenderTarget(GlPictureCopy& copy) : m_copy(&copy) {}
     GlRenderTarget(const GlRenderTarget&) = delete;
     GlRenderTarget& operator=(const GlRenderTarget&) = delete;
     ~GlRenderTarget();
 
     /// Makes the buffers `width` × `height` (kept while the size stays the same). False, with
-    /// `error` set, when the driver refuses the framebuffer or the stretching program.
+    /// `error` set, when the driver refuses the framebuffer.
     bool Resize(int width, int height, std::string& error);
     /// Draws go here from now on.
     void Bind() const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 namespace citybus {
 
@@ -21,22 +22,12 @@ std::size_t MeshIndex(PrimitiveType type) { return static_cast<std::size_t>(type
 bool IsOrthographic(const SceneView& view) { return view.projection[3][3] == 1.0f; }
 bool IsPlain(const std::string& texture) { return texture.empty() || texture == TextureCatalog::kWhite; }
 
-/// The triangles of the unit `ball` above the horizon (`upper`) or below it; the ball has a ring on
-/// the horizon, so the halves meet there exactly.
-PrimitiveMesh SkyHalf(const PrimitiveMesh& ball, bool upper) {
-    PrimitiveMesh half;
-    half.vertices = ball.vertices;
-    constexpr float kOnHorizon = 1e-4f;
-    for (std::size_t i = 0; i + 2 < ball.indices.size(); i += 3) {
-        const bool above =
-            std::all_of(ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
-                        ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3),
-                        [&](std::uint16_t v) { return ball.vertices[v].position.y > -kOnHorizon; });
-        if (above == upper)
-            half.indices.insert(half.indices.end(), ball.indices.begin() + static_cast<std::ptrdiff_t>(i),
-                                ball.indices.begin() + static_cast<std::ptrdiff_t>(i + 3));
-    }
-    return half;
+/// The last camera in drawing order whose view fills `window`, if any.
+std::optional<std::size_t> LastFilling(const SceneDrawList& list, const glm::ivec4& window) {
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
+        if (list.Cameras()[i].viewport == window) last = i;
+    return last;
 }
 
 } // namespace
@@ -58,6 +49,13 @@ bool GlSceneRenderer::Build(std::string& error) {
     // vertex colour (a primitive's mesh has no colours, so the attribute's constant value applies).
     glVertexAttrib4f(GlMesh::kVertexColor, 1.0f, 1.0f, 1.0f, 1.0f);
     if (!m_sky.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    m_skyViewProjection = m_sky.Uniform("uViewProjection");
+    m_skyEye = m_sky.Uniform("uEye");
+    m_skyTexture = m_sky.Uniform("uSky");
+    m_skyTint = m_sky.Uniform("uTint");
+    m_skyFog = m_sky.Uniform("uFog");
+    m_skyFogColor = m_sky.Uniform("uFogColor");
+    m_skyVeil = m_sky.Uniform("uVeil");
     if (!m_settings.shadows) {
         if (!m_blob.Build(shaders::kBlobVertex, shaders::kBlobFragment, error)) return false;
         m_blobViewProjection = m_blob.Uniform("uViewProjection");
@@ -65,6 +63,7 @@ bool GlSceneRenderer::Build(std::string& error) {
         m_blobViewDirection = m_blob.Uniform("uViewDirection");
         m_blobFog = m_blob.Uniform("uFog");
         m_blobFogRange = m_blob.Uniform("uFogRange");
+        m_blobVeil = m_blob.Uniform("uVeilShare");
     }
     // Each program holds its compiled code in the driver: the shadow pass's only where it runs.
     if (m_settings.shadows) {
@@ -72,19 +71,14 @@ bool GlSceneRenderer::Build(std::string& error) {
         if (!m_shadowMap.Build(m_settings.shadowMapSize, error)) return false;
         m_lightViewProjection = m_shadowDepth.Uniform("uLightViewProjection");
     }
-    m_skyViewProjection = m_sky.Uniform("uViewProjection");
-    m_skyEye = m_sky.Uniform("uEye");
-    m_skyTexture = m_sky.Uniform("uSky");
-    m_skyTint = m_sky.Uniform("uTint");
-    m_skyFog = m_sky.Uniform("uFog");
-    m_skyFogColor = m_sky.Uniform("uFogColor");
     for (PrimitiveType type : kTypes)
         m_meshes[MeshIndex(type)] = std::make_unique<GlMesh>(PrimitiveMesh::Build(type));
-    const PrimitiveMesh ball = PrimitiveMesh::Build(PrimitiveType::Sphere);
-    m_skyAbove = std::make_unique<GlMesh>(SkyHalf(ball, true), false);
-    m_skyBelow = std::make_unique<GlMesh>(SkyHalf(ball, false), false);
     glGenBuffers(1, &m_instanceBuffer);
     return true;
+}
+
+glm::vec4 GlSceneRenderer::Veiled(const glm::vec4& colour) const {
+    return {glm::mix(glm::vec3(colour), glm::vec3(m_veil), m_veil.a), colour.a};
 }
 
 void GlSceneRenderer::Upload() {
@@ -111,6 +105,17 @@ bool GlSceneRenderer::InsetNeedsDrawing(std::size_t index, const SceneView& view
            clock - inset.drawnAt >= m_settings.insetSeconds;
 }
 
+bool GlSceneRenderer::TakesVeil(const SceneDrawList& list, int width, int height) {
+    const glm::ivec4 window(0, 0, width, height);
+    const bool filling = std::all_of(list.Cameras().begin(), list.Cameras().end(),
+                                     [&](const SceneView& view) { return view.viewport == window; });
+    // A textured surface is lit and fogged per pixel: the veil would cost every pixel there.
+    const bool plain = std::all_of(list.Batches().begin(), list.Batches().end(), [](const DrawBatch& batch) {
+        return batch.IsModel() || IsPlain(batch.texture);
+    });
+    return filling && plain;
+}
+
 bool GlSceneRenderer::InsetDue(double clock) const {
     return std::any_of(m_insets.begin(), m_insets.end(), [&](const std::unique_ptr<Inset>& inset) {
         return inset && inset->stale && clock - inset->drawnAt >= m_settings.insetSeconds;
@@ -123,11 +128,14 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     const glm::ivec4 window(0, 0, width, height);
-    // Clearing costs a pass over every pixel in software: only where no camera will draw.
-    const bool covered = std::any_of(list.Cameras().begin(), list.Cameras().end(),
-                                     [&](const SceneView& view) { return view.viewport == window; });
-    if (!covered) {
-        glClearColor(kNoCamera.r, kNoCamera.g, kNoCamera.b, kNoCamera.a);
+    // A camera filling the window paints every pixel of it (its sky or clear colour under the
+    // meshes): the window-filling cameras drawn before the last one would never be seen (the
+    // menu's own view lies under the showroom's) and are not drawn at all, and the window needs no
+    // clear, which costs a pass over every pixel in software.
+    const std::optional<std::size_t> filling = LastFilling(list, window);
+    if (!filling) {
+        const glm::vec4 clear = Veiled(kNoCamera);
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -142,16 +150,9 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     if (shadows) m_shadowCasters.Gather(list, light, true, m_staging);
     m_cameraViews.resize(list.Cameras().size());
     std::vector<bool> drawNow(list.Cameras().size(), true);
-    // A camera filling the window paints every pixel of it (its sky or clear colour under the
-    // meshes), so the window-filling cameras drawn before the last one would never be seen: the
-    // menu's own view lies under the showroom's. They are not drawn at all.
-    std::size_t lastFilling = 0;
-    for (std::size_t i = 0; i < list.Cameras().size(); ++i)
-        if (list.Cameras()[i].viewport == window) lastFilling = i;
     for (std::size_t i = 0; i < list.Cameras().size(); ++i) {
         const SceneView& view = list.Cameras()[i];
-        if (view.viewport == window && i < lastFilling) drawNow[i] = false;
-        if (view.viewport != window) drawNow[i] = InsetNeedsDrawing(i, view, clock);
+        drawNow[i] = view.viewport == window ? i == filling : InsetNeedsDrawing(i, view, clock);
         if (!drawNow[i]) continue;
         // Past the end of the fog everything is fog colour: the fog's end is the draw distance.
         const float drawDistance = list.fog && !IsOrthographic(view) ? list.fogEnd : 0.0f;
@@ -166,6 +167,12 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     if (!m_settings.shadows) {
         m_staging.insert(m_staging.end(), list.Blobs().begin(), list.Blobs().end());
         m_blobRange.count = list.Blobs().size();
+    }
+    // The sky ball sits at the origin; its view's projection places it round the eye.
+    m_skyInstance = m_staging.size();
+    if (!list.skyTexture.empty()) {
+        m_skyDome.Prepare(list);
+        m_staging.emplace_back();
     }
     Upload();
 
@@ -202,6 +209,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     m_models.EndFrame();
+    m_drawnBefore = true;
 }
 
 void GlSceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection) {
@@ -227,12 +235,13 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, std::size_t camera, 
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, vp.y, vp.z, vp.w);
     }
-    // The sky, drawn after the opaque meshes, covers whatever they leave. In fog everything below
+    // The sky, drawn after the opaque meshes and just in front of the far plane, covers whatever
+    // they leave. In fog everything below
     // the horizon that the ground leaves is fog colour: the clear paints it, and only the half of
     // the sky above is drawn, a pass over half the pixels fewer.
     const bool sky = !list.skyTexture.empty();
     const bool clearBelow = sky && list.fog;
-    const glm::vec4 clear = clearBelow ? glm::vec4(glm::vec3(list.fogColor), 1.0f) : view.background;
+    const glm::vec4 clear = Veiled(clearBelow ? glm::vec4(glm::vec3(list.fogColor), 1.0f) : view.background);
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClear(sky && !clearBelow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -266,7 +275,7 @@ void GlSceneRenderer::DrawBatches(const SceneDrawList& list, const SceneView& vi
         const bool plain = batch.IsModel() || IsPlain(batch.texture);
         const GlMeshProgram& program = plain ? m_untextured : m_textured;
         if (current != &program) {
-            program.BeginView(list, view, shadowMatrix);
+            program.BeginView(list, view, shadowMatrix, m_veil);
             current = &program;
         }
         if (!plain) {
@@ -290,6 +299,7 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
     glUniform3fv(m_blobViewDirection, 1, glm::value_ptr(view.forward));
     glUniform1i(m_blobFog, list.fog ? 1 : 0);
     glUniform2f(m_blobFogRange, list.fogStart, 1.0f / std::max(list.fogEnd - list.fogStart, 1e-3f));
+    glUniform3fv(m_blobVeil, 1, glm::value_ptr(glm::vec3(m_veil) * m_veil.a));
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
@@ -300,22 +310,33 @@ void GlSceneRenderer::DrawBlobs(const SceneDrawList& list, const SceneView& view
 }
 
 void GlSceneRenderer::DrawSky(const SceneDrawList& list, const SceneView& view) {
-    const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
-    const glm::mat4 viewProjection = view.projection * view.view;
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE); // seen from inside
-    m_sky.Use();
-    glUniformMatrix4fv(m_skyViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(m_skyEye, 1, glm::value_ptr(view.position));
-    glUniform1i(m_skyTexture, 0);
-    glUniform4fv(m_skyTint, 1, glm::value_ptr(list.skyTint));
-    glUniform1i(m_skyFog, list.fog ? 1 : 0);
-    glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
-    glBindTexture(GL_TEXTURE_2D, sky.id);
-    m_skyAbove->Draw();
-    if (!list.fog) m_skyBelow->Draw();
+    const std::size_t offset = m_skyInstance * sizeof(MeshInstance);
+    if (!m_drawnBefore) {
+        // In the opaque pass's state, by the models' program, whose code the first frame makes
+        // anyway; whether faces are culled does not change that code.
+        m_untextured.BeginUnlit(GlSkyDome::FarViewProjection(view.projection * view.view, view.position),
+                                m_veil);
+    } else {
+        // Its own program from then on: less to do per pixel, and no depth to write.
+        const GlTextureCache::Entry& sky = m_textures->Named(list.skyTexture);
+        const glm::mat4 viewProjection = view.projection * view.view;
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        m_sky.Use();
+        glUniformMatrix4fv(m_skyViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(m_skyEye, 1, glm::value_ptr(view.position));
+        glUniform1i(m_skyTexture, 0);
+        glUniform4fv(m_skyTint, 1, glm::value_ptr(list.skyTint));
+        glUniform1i(m_skyFog, list.fog ? 1 : 0);
+        glUniform3fv(m_skyFogColor, 1, glm::value_ptr(glm::vec3(list.fogColor)));
+        glUniform4fv(m_skyVeil, 1, glm::value_ptr(m_veil));
+        glBindTexture(GL_TEXTURE_2D, sky.id);
+    }
+    m_skyDome.Above().DrawInstanced(m_instanceBuffer, offset, 1);
+    if (!list.fog) m_skyDome.Below().DrawInstanced(m_instanceBuffer, offset, 1);
     glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 }
 

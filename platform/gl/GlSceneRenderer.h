@@ -6,6 +6,7 @@
 #include "platform/gl/GlProgram.h"
 #include "platform/gl/GlRenderTarget.h"
 #include "platform/gl/GlShadowMap.h"
+#include "platform/gl/GlSkyDome.h"
 #include "platform/gl/VisibleInstances.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -45,6 +46,13 @@ public:
     /// Draws into the bound framebuffer of `width` × `height` pixels; `clock` (s, any origin)
     /// decides which inset views are due.
     void Draw(const SceneDrawList& list, int width, int height, double clock = 0.0);
+    /// `veil` (alpha 0: none) is mixed into every pixel drawn by its alpha, as the 2D layer would lay
+    /// it over the view, from the next Draw on.
+    void SetVeil(const glm::vec4& veil) { m_veil = veil; }
+    /// Whether a veil can be drawn in: every view fills the `width` × `height` target (an inset's
+    /// kept picture would miss a veil that came later) and nothing textured is drawn (its colour is
+    /// worked out per pixel, where the veil would cost every pixel).
+    static bool TakesVeil(const SceneDrawList& list, int width, int height);
     /// Whether an inset view shows an older picture than its camera would and is due to be redrawn:
     /// the frame should be drawn even if nothing else changed.
     bool InsetDue(double clock) const;
@@ -54,6 +62,7 @@ private:
         : m_textures(&textures), m_copy(&copy), m_settings(settings) {}
     bool Build(std::string& error);
     void Upload();
+    glm::vec4 Veiled(const glm::vec4& colour) const;
     void DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection);
     struct Inset {
         explicit Inset(GlPictureCopy& copy) : picture(copy) {}
@@ -82,12 +91,13 @@ private:
     /// material's, no texture lookup per pixel.
     GlMeshProgram m_untextured;
     GlProgram m_shadowDepth;
-    GlProgram m_sky;
     GlProgram m_blob; ///< blob shadows, where there is no shadow map
     GlShadowMap m_shadowMap;
     std::array<std::unique_ptr<GlMesh>, 5> m_meshes;
-    std::unique_ptr<GlMesh> m_skyAbove; ///< the sky ball's half above the horizon
-    std::unique_ptr<GlMesh> m_skyBelow;
+    GlSkyDome m_skyDome;
+    GlProgram m_sky; ///< the sky after the first frame
+    bool m_drawnBefore = false;
+    glm::vec4 m_veil{0.0f};
     GlModelCache m_models;
     std::vector<std::unique_ptr<Inset>> m_insets; ///< per camera, in draw order
     GLuint m_instanceBuffer = 0;
@@ -96,11 +106,12 @@ private:
     VisibleInstances m_shadowCasters;
     std::vector<VisibleInstances> m_cameraViews;
     VisibleInstances::Range m_blobRange; ///< this frame's blob shadows in the staging array
+    std::size_t m_skyInstance = 0;       ///< the sky ball's instance in the staging array
     GLint m_blobViewProjection = -1, m_blobEye = -1, m_blobViewDirection = -1, m_blobFog = -1,
-          m_blobFogRange = -1;
+          m_blobFogRange = -1, m_blobVeil = -1;
     GLint m_lightViewProjection = -1;
     GLint m_skyViewProjection = -1, m_skyEye = -1, m_skyTexture = -1, m_skyTint = -1, m_skyFog = -1,
-          m_skyFogColor = -1;
+          m_skyFogColor = -1, m_skyVeil = -1;
 };
 
 } // namespace citybus

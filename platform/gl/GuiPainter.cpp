@@ -49,10 +49,11 @@ ImFont* GuiPainter::FontFor(float pixels) const {
     return pixels >= kLargeFontFrom && m_fonts.large ? m_fonts.large : m_fonts.small;
 }
 
-void GuiPainter::PaintWidgets(ImDrawList& list, const WidgetLayout& layout,
-                              const PointerRouter& pointer) const {
+void GuiPainter::PaintWidgets(ImDrawList& list, const WidgetLayout& layout, const PointerRouter& pointer,
+                              const Widget* skip) const {
     const float uniform = layout.Scale().Uniform();
     for (const Widget& widget : layout.Widgets()) {
+        if (&widget == skip) continue;
         if (widget.image || widget.button) PaintImage(list, widget, pointer, uniform);
         if (widget.scrollbar) PaintScrollbar(list, widget, uniform);
         if (widget.text && !widget.text->text.empty()) {

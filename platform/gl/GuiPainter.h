@@ -27,7 +27,9 @@ public:
 
     explicit GuiPainter(Fonts fonts) : m_fonts(fonts) {}
 
-    void PaintWidgets(ImDrawList& list, const WidgetLayout& layout, const PointerRouter& pointer) const;
+    /// `skip`: a widget left out (a backdrop the 3D view took in), or null.
+    void PaintWidgets(ImDrawList& list, const WidgetLayout& layout, const PointerRouter& pointer,
+                      const Widget* skip = nullptr) const;
     void PaintOverlay(ImDrawList& list, const GuiOverlay& overlay, GlTextureCache& textures) const;
     void PaintAds(ImDrawList& list, const std::vector<AdOverlay>& ads, const CanvasScale& scale) const;
 

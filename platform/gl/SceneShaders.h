@@ -26,6 +26,7 @@ uniform vec2 uFogRange; // start, 1 / (end - start)
 layout(location = 7) in vec4 aVertexColor;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+uniform vec4 uVeil; // a backdrop's colour mixed in by its alpha (0: none), the fog colour veiled alike
 out vec4 vBase; // lit colour and alpha (without the sun where a shadow map decides it)
 out float vFog; // 0 clear .. 1 fogged, clamped per pixel
 #ifdef SHADOWS
@@ -60,6 +61,17 @@ void main() {
     vBase = vec4(albedo.rgb * (uAmbient + uSunColor * sun), albedo.a);
 #endif
     vFog = fog;
+    // Mixing is linear, so a veil over the fogged pixel is the veiled colour fogged with the veiled
+    // fog colour: it costs nothing per pixel. A lit colour past white is clamped first, as the
+    // screen would have stored it.
+    if (uVeil.a > 0.0) {
+#ifdef SHADOWS
+        vBase.rgb = mix(vBase.rgb, uVeil.rgb, uVeil.a);
+        vSun *= 1.0 - uVeil.a;
+#else
+        vBase.rgb = mix(min(vBase.rgb, vec3(1.0)), uVeil.rgb, uVeil.a);
+#endif
+    }
 #else
     vAlbedo = aColor;
     vLight = vec2(sun, fog);
@@ -149,12 +161,15 @@ void main() {
 inline constexpr const char* kBlobFragment = R"(
 in vec2 vAcross;
 flat in float vOpacity;
+uniform vec3 uVeilShare; // a veil's colour times its alpha; black without one
 out vec4 fragColor;
 void main() {
     // Flat in the middle, fading over the outer 40 % of each half.
     vec2 edge = max(abs(vAcross) - 0.6, 0.0) / 0.4;
     float fade = clamp(1.0 - dot(edge, edge), 0.0, 1.0);
-    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * fade * fade);
+    // Black under a veil is the veil's own share of colour: blended, it darkens the veiled ground
+    // as the veil laid over a darkened ground would.
+    fragColor = vec4(uVeilShare, vOpacity * fade * fade);
 }
 )";
 
@@ -169,9 +184,11 @@ inline constexpr const char* kShadowFragment = R"(
 void main() {}
 )";
 
-// A ball of sky around the eye, coloured per vertex from the sky gradient by the height of its
-// direction, so each pixel only passes its interpolated colour on. It sits on the far plane and
-// is drawn after the opaque meshes: it shades only the pixels they left.
+// The sky after the first frame: a ball around the eye, coloured per vertex from the gradient by
+// the height of its direction, so each pixel only passes its interpolated colour on (cheaper per
+// pixel than the models' program, which draws it in the first frame so that frame makes no code
+// for a program of its own). It sits on the far plane and is drawn after the opaque meshes: it
+// shades only the pixels they left.
 inline constexpr const char* kSkyVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
@@ -180,12 +197,13 @@ uniform sampler2D uSky;
 uniform vec4 uTint;
 uniform bool uFog;
 uniform vec3 uFogColor;
+uniform vec4 uVeil; // as the models' program takes it
 out vec3 vColor;
 void main() {
     vec3 direction = normalize(aPosition);
     vec3 sky = textureLod(uSky, vec2(0.5, max(direction.y, 0.0)), 0.0).rgb * uTint.rgb;
     // Below the horizon, past the end of the ground: the fog, or a darker horizon like haze.
-    vColor = direction.y < 0.0 ? (uFog ? uFogColor : sky * 0.85) : sky;
+    vColor = mix(direction.y < 0.0 ? (uFog ? uFogColor : sky * 0.85) : sky, uVeil.rgb, uVeil.a);
     gl_Position = (uViewProjection * vec4(uEye + direction * 1000.0, 1.0)).xyww;
 }
 )";

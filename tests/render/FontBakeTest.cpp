@@ -2,11 +2,13 @@
 #include "platform/gl/GlFrameRenderer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace citybus::test {
 namespace {
 
-TEST(FontBakeTest, BakesBothSizesOnItsWorkerOrFallsBackToTheBuiltInFont) {
+TEST(FontBakeTest, BakesBothSizesOnItsWorkerOrHereOrFallsBackToTheBuiltInFont) {
     struct Case {
         const char* name;
         std::string path;
@@ -17,17 +19,19 @@ TEST(FontBakeTest, BakesBothSizesOnItsWorkerOrFallsBackToTheBuiltInFont) {
         {"a missing file", "/nonexistent/font.ttf", true},
         {"no path", "", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GlFontBake bake(c.path);
-        const GlFontBake::Fonts fonts = bake.Take();
-        ASSERT_TRUE(fonts.atlas);
-        EXPECT_EQ(fonts.fallback, c.fallback);
-        EXPECT_NE(fonts.small, nullptr);
-        EXPECT_EQ(fonts.large == nullptr, c.fallback);
-        EXPECT_GT(fonts.width, 0);
-        EXPECT_GT(fonts.height, 0);
-    }
+    for (const Case& c : cases)
+        for (const bool worker : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (worker ? ", on its worker" : ", on the caller's thread"));
+            std::optional<GlFontBake> bake;
+            if (worker) bake.emplace(c.path);
+            const GlFontBake::Fonts fonts = worker ? bake->Take() : GlFontBake::BakeHere(c.path);
+            ASSERT_TRUE(fonts.atlas);
+            EXPECT_EQ(fonts.fallback, c.fallback);
+            EXPECT_NE(fonts.small, nullptr);
+            EXPECT_EQ(fonts.large == nullptr, c.fallback);
+            EXPECT_GT(fonts.width, 0);
+            EXPECT_GT(fonts.height, 0);
+        }
 }
 
 TEST(FontBakeTest, ABakeNeverTakenStillEndsCleanly) {

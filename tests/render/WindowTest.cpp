@@ -2,6 +2,7 @@
 #include "platform/Input.h"
 #include "platform/KeyBindings.h"
 #include "platform/gl/GlModelCache.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/sdl/SdlInput.h"
 #include "state/GameSettings.h"
 #include "state/SettingKeys.h"
@@ -253,6 +254,64 @@ TEST_F(WindowTest, AModelDrawsInItsVertexColoursTintedByItsMaterial) {
     Frames(1);
     const auto [r, g, b] = PixelAt(Capture(), 640, 390);
     EXPECT_LT(std::abs(r - b), 30) << r << "," << g << "," << b;
+}
+
+// A backdrop over the whole window looks laid over the finished view, whether the 3D view takes it
+// in (every camera fills the window) or the 2D layer paints it (the minimap keeps a picture of its
+// own): sky, ground, boxes, a model and the blob shadows alike. An opaque one is all that shows.
+TEST_F(WindowTest, AWholeWindowBackdropLooksLaidOverTheView) {
+    auto model = std::make_shared<Model>();
+    model->lods = {{ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f}), 1e9f}};
+    model->boundingRadius = 0.87f;
+    AddModel(scene(), "Model", model, {0.0f, 1.5f, 4.0f}, glm::vec3(3.0f), nullptr);
+    GameObject& shadow = scene().CreateObject("Shadow");
+    shadow.GetTransform().SetPosition({1.5f, 0.0f, 6.0f});
+    BlobShadow& blob = shadow.AddComponent<BlobShadow>();
+    blob.size = {6.0f, 6.0f};
+    blob.opacity = 0.8f;
+    scene().FindByPath("Canvas/Menu")->SetActive(false);
+    GameObject& backdrop = AddWidget(scene(), "Backdrop", &scene().FindByPath("Canvas")->GetTransform(),
+                                     640.0f, 360.0f, 1280.0f, 720.0f);
+    Image& veil = backdrop.AddComponent<Image>();
+    veil.sprite = "menu-bg";
+    const glm::vec4 colour(0.1f, 0.2f, 0.35f, 0.35f);
+    const auto byte = [](float v) { return std::round(v * 255.0f); };
+    for (const bool minimap : {true, false}) {
+        SCOPED_TRACE(minimap ? "with the minimap" : "with the main view alone");
+        scene().FindByPath("Minimap Camera")->SetActive(minimap);
+        backdrop.SetActive(false);
+        Frames(2);
+        const RgbaImage view = Capture();
+        backdrop.SetActive(true);
+        veil.color = colour;
+        const RgbaImage veiled = Capture();
+        ASSERT_EQ(veiled.pixels.size(), view.pixels.size());
+        int off = 0;
+        double worst = 0.0;
+        for (std::size_t i = 0; i < view.pixels.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const double a = byte(colour.a) / 255.0;
+                const double expected =
+                    view.pixels[i + c] * (1.0 - a) + byte(colour[static_cast<int>(c)]) * a;
+                const double d = std::abs(veiled.pixels[i + c] - expected);
+                worst = std::max(worst, d);
+                // The 2D layer blends in bytes, the 3D view mixes before rounding: two roundings apart.
+                off += d > 2.0 ? 1 : 0;
+            }
+        EXPECT_EQ(off, 0) << "worst " << worst;
+        EXPECT_TRUE(PngWriter::Write(
+            ArtifactPath(minimap ? "render_backdrop_minimap.png" : "render_backdrop.png"), veiled));
+
+        veil.color = {0.2f, 0.3f, 0.4f, 1.0f};
+        const RgbaImage covered = Capture();
+        int other = 0;
+        for (std::size_t i = 0; i < covered.pixels.size(); i += 4)
+            other += covered.pixels[i] == byte(0.2f) && covered.pixels[i + 1] == byte(0.3f) &&
+                             covered.pixels[i + 2] == byte(0.4f)
+                         ? 0
+                         : 1;
+        EXPECT_EQ(other, 0);
+    }
 }
 
 // Every program the renderer can ask for builds and draws, whichever way it starts: with or without
