@@ -179,6 +179,12 @@ TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatMovedOrJoinedSinceTheLastRay) {
     crate.GetTransform().SetPosition({0, 0, 4});
     ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    crate.GetTransform().SetPosition({6, 0, 4}); // off the first ray: found where it now is alone
+    ASSERT_TRUE(world().Raycast({6, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+    ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.collider, wall.GetComponent<BoxCollider>());
+    crate.GetTransform().SetPosition({0, 0, 4});
     crate.GetComponent<Rigidbody>()->SetEnabled(false);
     ASSERT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit)); // a still box where the body was
     EXPECT_EQ(hit.rigidbody, nullptr);
