@@ -153,8 +153,31 @@ int FrameRate(int boxes, int frames, const Look& look, const std::string& screen
     return 0;
 }
 
-/// The real game, played by the autopilot at fixed 1/60 s steps drawn back to back; the frames
-/// timed are those of the drive itself, from the start stop to the payout.
+double Percentile(std::vector<double> ms, double fraction) {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * fraction)];
+}
+
+/// The 60 consecutive frames that took longest together: ms in all, and the frames themselves;
+/// nothing when fewer were timed.
+struct BusiestSecond {
+    double ms = 0.0;
+    std::vector<double> frames;
+};
+BusiestSecond Busiest(const std::vector<double>& ordered) {
+    constexpr std::size_t kSpan = 60;
+    if (ordered.size() < kSpan) return {};
+    double window = 0.0, worst = 0.0;
+    std::size_t worstEnd = kSpan - 1;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        window += ordered[i];
+        if (i >= kSpan) window -= ordered[i - kSpan];
+        if (i + 1 >= kSpan && window > worst) worst = window, worstEnd = i;
+    }
+    const auto end = ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1);
+    return {worst, std::vector<double>(end - static_cast<std::ptrdiff_t>(kSpan), end)};
+}
+
 /// The game's frame times of the drive, one ms a line, to look at how they spread.
 void WriteFrameLog(const std::string& path, const std::vector<double>& ms) {
     if (path.empty()) return;
@@ -168,6 +191,8 @@ void WriteFrameLog(const std::string& path, const std::vector<double>& ms) {
     std::fclose(file);
 }
 
+/// The real game, played by the autopilot at fixed 1/60 s steps drawn back to back; the frames
+/// timed are those of the drive itself, from the start stop to the payout.
 int GameFrameRate(const Look& look, int country, int route, int driveFrames, const std::string& frameLog) {
     std::string error;
     const std::optional<GameContent> content = LoadGameContent(CITYBUS_CONTENT_DIR, error);
@@ -205,20 +230,8 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames, con
         std::fprintf(stderr, "the autopilot never drove\n");
         return 1;
     }
-    // The busiest second: the 60 consecutive frames that took longest together.
-    double worstSecond = 0.0, window = 0.0;
-    std::size_t worstEnd = 0;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        window += ordered[i];
-        if (i >= 60) window -= ordered[i - 60];
-        if (i >= 59 && window > worstSecond) worstSecond = window, worstEnd = i;
-    }
-    std::vector<double> busiest(ordered.begin() +
-                                    static_cast<std::ptrdiff_t>(worstEnd >= 59 ? worstEnd - 59 : 0),
-                                ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1));
-    std::sort(busiest.begin(), busiest.end());
-    const double busiestP99 =
-        busiest[static_cast<std::size_t>(static_cast<double>(busiest.size() - 1) * 0.99)];
+    const BusiestSecond busiest = Busiest(ordered);
+    const double busiestP99 = Percentile(busiest.frames, 0.99);
     WriteFrameLog(frameLog, ordered);
     ms = ordered;
     double total = 0.0;
@@ -230,7 +243,7 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames, con
                 "max %.2f ms; busiest second %.1f fps, p99 %.2f ms; CPU %.2f ms a frame; %s\n",
                 route, country, look.Describe().c_str(), ms.size(),
                 1000.0 * static_cast<double>(ms.size()) / total, total / static_cast<double>(ms.size()), p99,
-                ms.back(), worstSecond > 0.0 ? 60000.0 / worstSecond : 0.0, busiestP99,
+                ms.back(), busiest.ms > 0.0 ? 60000.0 / busiest.ms : 0.0, busiestP99,
                 1000.0 * cpu / static_cast<double>(ms.size()),
                 pilot.PaidOut() ? "paid out" : "not paid out (yet)");
     std::printf("peak memory: %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
@@ -383,11 +396,6 @@ struct DriveFigures {
     long drivePeakKilobytes = -1; ///< the high-water mark counted from the drive's first frame; -1: unknown
 };
 
-double Percentile(std::vector<double> ms, double fraction) {
-    std::sort(ms.begin(), ms.end());
-    return ms.empty() ? 0.0 : ms[static_cast<std::size_t>(static_cast<double>(ms.size() - 1) * fraction)];
-}
-
 /// The game played by the autopilot at `look`, timing `driveFrames` frames of the drive.
 std::optional<DriveFigures> Drive(const Look& look, int country, int route, int driveFrames) {
     std::string error;
@@ -410,7 +418,8 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
         pilot.BeforeFrame();
         GameObject* driving = app.GetScene().FindByPath("GameCanvas/Driving/Controls");
         const bool timed = driving && driving->IsActiveInHierarchy();
-        if (!timed && ordered.empty()) figures.menuPeakKilobytes = PeakKilobytes();
+        // Read up to the drive's first frame too, before its restart: the last menu frame's peak counts.
+        if (ordered.empty()) figures.menuPeakKilobytes = PeakKilobytes();
         if (timed && ordered.empty() && RestartPeak()) figures.drivePeakKilobytes = 0;
         const auto start = Clock::now();
         const double cpuBefore = timed ? CpuSeconds() : 0.0;
@@ -421,24 +430,15 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
         }
     }
     if (ordered.size() < 60) return std::nullopt;
-    double worst = 0.0, window = 0.0;
-    std::size_t worstEnd = 59;
-    for (std::size_t i = 0; i < ordered.size(); ++i) {
-        window += ordered[i];
-        if (i >= 60) window -= ordered[i - 60];
-        if (i >= 59 && window > worst) worst = window, worstEnd = i;
-    }
+    const BusiestSecond busiest = Busiest(ordered);
     double total = 0.0;
     for (double m : ordered)
         total += m;
     figures.frames = ordered.size();
     figures.fps = 1000.0 * static_cast<double>(ordered.size()) / total;
     figures.p99 = Percentile(ordered, 0.99);
-    figures.busiestFps = 60000.0 / worst;
-    figures.busiestP99 =
-        Percentile(std::vector<double>(ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd - 59),
-                                       ordered.begin() + static_cast<std::ptrdiff_t>(worstEnd + 1)),
-                   0.99);
+    figures.busiestFps = 60000.0 / busiest.ms;
+    figures.busiestP99 = Percentile(busiest.frames, 0.99);
     figures.cpuMs = 1000.0 * cpu / static_cast<double>(ordered.size());
     // Since the start: the mark before the drive, when the drive's own restarted it.
     figures.peakKilobytes = std::max(PeakKilobytes(), figures.menuPeakKilobytes);
