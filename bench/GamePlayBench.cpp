@@ -61,13 +61,12 @@ const std::filesystem::path& BenchRoot() {
 /// bench's own copy of the 6×6 city the series started from, so its figures stay comparable while the
 /// shipped city grows; the other content files are the shipped ones.
 std::string ContentDir(const ContentScale& scale) {
+    if (scale.shippedCity) return CITYBUS_CONTENT_DIR;
     static std::map<std::string, std::string> made;
     auto found = made.find(scale.name);
     if (found != made.end()) return found->second;
     const std::string dir = (BenchRoot() / scale.name).string();
-    const std::string world = scale.shippedCity ? std::string(CITYBUS_CONTENT_DIR) + "/world.json"
-                                                : std::string(CITYBUS_BENCH_WORLD);
-    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, world, dir, scale);
+    const std::string error = WriteScaledContent(CITYBUS_CONTENT_DIR, CITYBUS_BENCH_WORLD, dir, scale);
     if (!error.empty()) {
         std::fprintf(stderr, "gameplay_bench: %s\n", error.c_str());
         return {};
