@@ -43,8 +43,10 @@ void VisibleInstances::Gather(const SceneDrawList& list, const glm::mat4& viewPr
         for (const MeshInstance& instance : batch.instances) {
             const glm::vec3 centre(instance.model[3]);
             const float radius = instance.BoundingRadius(batch.radius);
-            if (drawDistance > 0.0f && glm::distance(centre, eye) - radius > drawDistance) continue;
-            range.inReach = range.inReach || drawDistance > 0.0f;
+            if (drawDistance > 0.0f) {
+                if (glm::distance(centre, eye) - radius > drawDistance) continue;
+                range.inReach = true;
+            }
             if (Touches(planes, centre, radius)) staging.push_back(instance);
         }
         range.count = staging.size() - range.first;

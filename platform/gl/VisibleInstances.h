@@ -17,7 +17,7 @@ public:
     struct Range {
         std::size_t first = 0; ///< index into the staging array
         std::size_t count = 0;
-        bool inReach = false; ///< some instance lies within the draw distance, seen or not
+        bool inReach = false; ///< with a draw distance, some instance lies within it, seen or not
     };
 
     /// Appends the visible instances to `staging`; blended batches are skipped when `opaqueOnly`.
