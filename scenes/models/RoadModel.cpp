@@ -182,15 +182,27 @@ std::shared_ptr<const Model> VergeModel(float sizeX, float sizeZ, const glm::vec
         std::sort(edges->begin(), edges->end());
         edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
     }
+    // Every cover's edges are among the cells' edges, so the cells a cover hides are a run of
+    // columns by a run of rows, found by search: marking them costs what they cover, not the grid.
+    const std::size_t columns = xs.size() - 1, rows = zs.size() - 1;
+    std::vector<bool> hidden(columns * rows, false);
+    const auto cells = [](const std::vector<float>& edges, float from, float to) {
+        const auto first = std::lower_bound(edges.begin(), edges.end(), from) - edges.begin();
+        const auto past = std::upper_bound(edges.begin(), edges.end(), to) - edges.begin();
+        return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(first),
+                                                   static_cast<std::size_t>(std::max(past - 1, first)));
+    };
+    for (const GroundCover& c : covered) {
+        const auto [i0, i1] = cells(xs, c.min.x, c.max.x);
+        const auto [j0, j1] = cells(zs, c.min.y, c.max.y);
+        for (std::size_t i = i0; i < i1; ++i)
+            for (std::size_t j = j0; j < j1; ++j)
+                hidden[i * rows + j] = true;
+    }
     MeshBuilder b;
-    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-        for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
-            const glm::vec2 middle((xs[i] + xs[i + 1]) * 0.5f, (zs[j] + zs[j + 1]) * 0.5f);
-            const bool hidden = std::any_of(covered.begin(), covered.end(), [&](const GroundCover& c) {
-                return middle.x > c.min.x && middle.x < c.max.x && middle.y > c.min.y && middle.y < c.max.y;
-            });
-            if (!hidden) Sheet(b, color, xs[i], zs[j], xs[i + 1], zs[j + 1], -0.01f);
-        }
+    for (std::size_t i = 0; i < columns; ++i)
+        for (std::size_t j = 0; j < rows; ++j)
+            if (!hidden[i * rows + j]) Sheet(b, color, xs[i], zs[j], xs[i + 1], zs[j + 1], -0.01f);
     return MakeModel("verge", {{Share(b, "verge"), 1e9f}});
 }
 
