@@ -171,7 +171,7 @@ void GlSceneRenderer::Draw(const SceneDrawList& list, int width, int height, dou
     // The sky ball sits at the origin; its view's projection places it round the eye.
     m_skyInstance = m_staging.size();
     if (!list.skyTexture.empty()) {
-        m_skyDome.Prepare(list);
+        m_skyDome.Prepare(list, !m_drawnBefore); // later frames colour it by the sky's own program
         m_staging.emplace_back();
     }
     Upload();

@@ -38,7 +38,8 @@ Mesh Half(const PrimitiveMesh& ball, bool upper, const SkyGradient& gradient) {
 
 } // namespace
 
-void GlSkyDome::Prepare(const SceneDrawList& list) {
+void GlSkyDome::Prepare(const SceneDrawList& list, bool coloured) {
+    if (m_above && !coloured) return;
     const Look look{list.skyTexture, list.skyTint, list.fog, glm::vec3(list.fogColor)};
     if (m_built == look) return;
     const SkyGradient gradient(look.texture, look.tint, look.fog, look.fogColor);

@@ -19,8 +19,9 @@ class SceneDrawList;
 /// horizon, so in fog only the upper one need be drawn.
 class GlSkyDome {
 public:
-    /// Builds the halves again when the list's sky looks different from the one they carry.
-    void Prepare(const SceneDrawList& list);
+    /// Builds the halves again when the list's sky looks different from the one they carry and their
+    /// colours are to be drawn (`coloured`); a program that colours the ball itself needs its shape alone.
+    void Prepare(const SceneDrawList& list, bool coloured);
     const GlMesh& Above() const { return *m_above; }
     const GlMesh& Below() const { return *m_below; }
 
