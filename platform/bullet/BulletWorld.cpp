@@ -548,13 +548,10 @@ struct BulletWorld::State {
         for (const btDbvt& set : broadphase.m_sets)
             set.collideTVNoStackAlloc(set.m_root, proxy->leaf->volume, treeStack, overlaps);
         btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
-        for (btBroadphaseProxy* other : overlapping) {
-            if (other == proxy) continue;
-            if (filter.needBroadphaseCollision(proxy, other))
-                pairs.addOverlappingPair(proxy, other);
-            else if (pairs.findPair(proxy, other))
+        // The cache asks the same filter: a pair it turns down is one no longer wanted, if it was there.
+        for (btBroadphaseProxy* other : overlapping)
+            if (other != proxy && !pairs.addOverlappingPair(proxy, other))
                 pairs.removeOverlappingPair(proxy, other, &dispatcher);
-        }
     }
 };
 
