@@ -267,12 +267,10 @@ bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const Transfor
 void PhysicsRegistry::SyncIn(bool beforeStep) {
     // A query between steps takes up transforms and registrations only (fields wait for the step):
     // with neither changed since the last sync there is nothing to take up.
-    if (!beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
-        m_scene->TransformStamp() == m_syncedStamp)
-        return;
+    const bool nothingJoined = !beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty();
+    if (nothingJoined && m_scene->TransformStamp() == m_syncedStamp) return;
     // Between steps, with nothing joined or re-parented, only bodies whose chain changed are looked at.
-    const bool quick = !beforeStep && !m_pending && m_dirty.empty() && m_unplaceable.empty() &&
-                       m_chainsListed && m_scene->HierarchyVersion() == m_chainsVersion;
+    const bool quick = nothingJoined && m_chainsListed && m_scene->HierarchyVersion() == m_chainsVersion;
     m_synced = 0;
     m_scene->TakeWatchedChanges(m_moved);
     for (const Ref<Transform>& moved : m_moved)
