@@ -22,7 +22,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -112,13 +111,16 @@ int RunGame(const CommandLine& line) {
     Application app(options);
     Logger& log = app.GetLog();
 
-    // The windowed module's libraries are mapped on a worker while this thread starts the game below:
-    // the loader's work touches nothing of the game, whose code all runs on this thread.
+    // The windowed module is loaded and SDL's video started before any other thread exists: while
+    // the process has one thread the C library reads files without locking, and opening the
+    // display reads the input method's compose table (half a megabyte) a character at a time.
     std::string moduleError;
-    std::future<std::optional<WindowedModule>> loadingModule;
-    if (!line.headless)
-        loadingModule =
-            std::async(std::launch::async, [&moduleError] { return LoadWindowedModule(moduleError); });
+    std::optional<WindowedModule> module;
+    WindowedGame game;
+    if (!line.headless) {
+        module = LoadWindowedModule(moduleError);
+        if (module) module->prepare(&game);
+    }
     const std::optional<GameContent> content = LoadGameContent(contentDir, error);
     if (!content) {
         std::cerr << "citybus: bad content: " << error << std::endl;
@@ -147,10 +149,6 @@ int RunGame(const CommandLine& line) {
 
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return ToStatus(ExitCode::NoPayout);
-    // An early return above waits for the worker as its future goes out of scope.
-    std::optional<WindowedModule> module = loadingModule.valid() ? loadingModule.get() : std::nullopt;
-    WindowedGame game;
-    if (module) module->prepare(&game);
     GameSettings& settings = app.Slot<GameSettings>();
 
     std::optional<Autopilot> autopilot;

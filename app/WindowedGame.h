@@ -34,8 +34,9 @@ using WindowedGameEntry = int (*)(WindowedGame*);
 inline constexpr const char* kWindowedPrepareEntry = "citybus_prepare_windowed_game";
 using WindowedPrepareEntry = void (*)(WindowedGame*);
 
-/// Starts what needs nothing of the loaded game, on the main thread while a worker loads it:
-/// SDL's video (the display connection mostly waits on the display server) and the window icon.
+/// Starts what needs nothing of the loaded game, on the main thread before the game is loaded and
+/// before any other thread is started: SDL's video (the display connection), then the window
+/// icon on a worker.
 void PrepareWindowedGame(WindowedGame& game);
 
 /// Opens the window with the sound device and plays until it closes; the exit status, one of
