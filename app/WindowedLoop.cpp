@@ -24,8 +24,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float kScreenshotFrameSeconds = 1.0f / 60.0f;
-/// Between steps while nothing moves on screen and nobody touches anything: 30 a second.
-constexpr std::chrono::microseconds kIdleFrame(33333);
+/// Between steps while nothing moves on screen and nobody touches anything: 15 a second. Input
+/// ends the wait at once, so this only paces what changes by itself (timers, a notice's end).
+constexpr std::chrono::microseconds kIdleFrame(66667);
 /// How long the notice of a saved screenshot stays.
 constexpr std::chrono::seconds kNoticeTime(3);
 /// Between frames when vsync was asked for but is not available: 60 a second.
@@ -255,7 +256,8 @@ int WindowedLoop::Run() {
             continue;
         }
         if (!m_drew && !m_activity)
-            std::this_thread::sleep_until(start + kIdleFrame);
+            m_impl->input->WaitForEvent(
+                std::chrono::ceil<std::chrono::milliseconds>(start + kIdleFrame - Clock::now()));
         else if (const auto pacing = FramePacing())
             std::this_thread::sleep_until(start + *pacing);
     }

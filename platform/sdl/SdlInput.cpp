@@ -9,6 +9,7 @@
 #include <SDL.h>
 #include <array>
 #include <string>
+#include <thread>
 
 namespace citybus {
 
@@ -124,6 +125,18 @@ void SdlInput::SetBindings(const KeyBindings& bindings) {
     if (bindings == m_impl->bindings) return;
     m_impl->bindings = bindings;
     m_impl->RefreshKeys();
+}
+
+void SdlInput::WaitForEvent(std::chrono::milliseconds longest) {
+    if (longest.count() <= 0) return;
+    // With a joystick or a sensor open SDL waits by polling every millisecond, and a sensor
+    // reports all the time: a plain sleep costs less there.
+    const bool polled = (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) ||
+                        (SDL_WasInit(SDL_INIT_SENSOR) && SDL_NumSensors() > 0);
+    if (polled)
+        std::this_thread::sleep_for(longest);
+    else
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(longest.count()));
 }
 
 WindowEvents SdlInput::Poll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -49,6 +50,9 @@ public:
 
     /// Drains the queue.
     WindowEvents Poll();
+    /// Returns once an event is queued (left for Poll) or `longest` has passed, whichever comes
+    /// first: an idle loop sleeps and still answers a key or a click at once.
+    void WaitForEvent(std::chrono::milliseconds longest);
     /// Starts the game controller and sensor subsystems; left until after the first frame, as they
     /// scan devices. Mappings are added from each of `mappingFiles` that exists.
     void EnableGamepads(const std::vector<std::string>& mappingFiles, Logger& log);

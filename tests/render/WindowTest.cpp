@@ -12,6 +12,7 @@
 #include "tests/support/WindowOpen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -536,6 +537,18 @@ TEST_F(WindowTest, KeysShowUpInInputByWhatTheyDo) {
     ASSERT_TRUE(loop->GetInput().PushKey("Escape", true));
     Frames(1);
     EXPECT_TRUE(probe.back);
+}
+
+TEST_F(WindowTest, AnIdleWaitEndsAtAQueuedKeyAndLeavesItForTheFrame) {
+    KeyProbe& probe = Spawn("probe").AddComponent<KeyProbe>();
+    Frames(2);
+    ASSERT_TRUE(loop->GetInput().PushKey("H", true));
+    // Far longer than any run takes: only the queued key can end the wait this soon.
+    const auto start = std::chrono::steady_clock::now();
+    loop->GetInput().WaitForEvent(std::chrono::minutes(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    Frames(1);
+    EXPECT_EQ(probe.down, std::vector<Key>{Key::Horn});
 }
 
 TEST_F(WindowTest, AStillSceneIsNotDrawnAgainUntilSomethingChanges) {
