@@ -23,10 +23,12 @@ AudioClipBank::AudioClipBank(int sampleRate) : m_sampleRate(sampleRate) {
     for (const AudioClipInfo& info : AudioClipLibrary::All()) {
         Clip clip;
         clip.name = info.name;
+        const int rate = static_cast<int>(std::lround(static_cast<float>(sampleRate) * info.rateShare));
+        clip.rate = info.engine ? sampleRate : rate;
         if (info.engine)
             clip.engine = std::make_unique<EngineSynth>(*info.engine, sampleRate);
         else
-            clip.samples = Quantize(AudioClipLibrary::Render(info.name, sampleRate));
+            clip.samples = Quantize(AudioClipLibrary::Render(info.name, rate));
         m_clips.push_back(std::move(clip));
     }
 }

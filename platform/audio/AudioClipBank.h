@@ -23,6 +23,7 @@ public:
         std::string_view name;
         std::vector<std::int16_t> samples;   ///< mono, ±kFullScale; empty for an engine
         std::unique_ptr<EngineSynth> engine; ///< set for a generated engine
+        double rate = 0.0;                   ///< samples a second it was made at
 
         float At(std::size_t i) const { return static_cast<float>(samples[i]) / kFullScale; }
     };

@@ -19,6 +19,8 @@ constexpr EngineVoice kCarPetrol{4, 800.0f, 320.0f, 1100.0f, 3500.0f, 0.05f, 0.3
 
 using Renderer = void (*)(std::vector<float>&, float);
 
+constexpr float kMusicRateShare = 2.0f / 3.0f;
+
 struct Entry {
     AudioClipInfo info;
     Renderer render;
@@ -27,8 +29,10 @@ struct Entry {
 constexpr std::size_t kClipCount = 19;
 
 const std::array<Entry, kClipCount> kEntries{{
-    {{AudioClipLibrary::kMenuMusic, clips::kMenuMusicSeconds, true}, &clips::MenuMusic},
-    {{AudioClipLibrary::kDriveMusic, clips::kDriveMusicSeconds, true}, &clips::DriveMusic},
+    {{AudioClipLibrary::kMenuMusic, clips::kMenuMusicSeconds, true, nullptr, kMusicRateShare},
+     &clips::MenuMusic},
+    {{AudioClipLibrary::kDriveMusic, clips::kDriveMusicSeconds, true, nullptr, kMusicRateShare},
+     &clips::DriveMusic},
     {{AudioClipLibrary::kEngine, 0.0f, true, &kBusDiesel}, nullptr},
     {{AudioClipLibrary::kCarEngine, 0.0f, true, &kCarPetrol}, nullptr},
     {{AudioClipLibrary::kStarter, 1.1f, false}, &clips::Starter},

@@ -112,8 +112,7 @@ bool AudioMixer::IsFinished(int voice) const {
 double AudioMixer::PositionSeconds(int voice) const {
     const int slot = SlotOf(voice);
     if (slot < 0) return 0.0;
-    return m_published[static_cast<std::size_t>(slot)].position.load(std::memory_order_relaxed) /
-           m_sampleRate;
+    return m_published[static_cast<std::size_t>(slot)].position.load(std::memory_order_relaxed);
 }
 
 std::size_t AudioMixer::VoiceCount() const {
@@ -216,7 +215,8 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
         Voice& v = m_voices[static_cast<std::size_t>(slot)];
         Published& p = m_published[static_cast<std::size_t>(slot)];
         if (!v.active) continue;
-        p.position.store(v.position, std::memory_order_relaxed);
+        p.position.store(v.position / m_clips[static_cast<std::size_t>(v.clip)].rate,
+                         std::memory_order_relaxed);
         if (v.finished) p.finishedSerial.store(v.serial, std::memory_order_release);
     }
 }
@@ -261,7 +261,7 @@ void AudioMixer::Advance(Voice& voice, int frames) {
         return;
     }
     const double length = static_cast<double>(clip.samples.size());
-    voice.position += static_cast<double>(voice.control.pitch) * frames;
+    voice.position += static_cast<double>(voice.control.pitch) * StepOf(clip) * frames;
     if (voice.position >= length) {
         if (voice.control.loop && length > 0.0)
             voice.position = std::fmod(voice.position, length);
@@ -281,7 +281,8 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
         // Mixed in the clip's own units and scaled once at the end of the run.
         const std::vector<std::int16_t>& samples = clip.samples;
         const double length = static_cast<double>(samples.size());
-        const double pitch = voice.control.pitch;
+        // Samples of the clip a frame of the mix: a clip made at a lower rate steps more slowly.
+        const double pitch = voice.control.pitch * StepOf(clip);
         double position = voice.position;
         // A voice held still at pitch 0 is silent: repeating the sample under it would be a DC level.
         rendered = pitch > 0.0 ? 0 : frames;

@@ -115,7 +115,7 @@ private:
     };
     struct Published {
         std::atomic<std::uint32_t> finishedSerial{0};
-        std::atomic<double> position{0.0};
+        std::atomic<double> position{0.0}; ///< s into the clip
     };
 
     int SlotOf(int voice) const;
@@ -125,6 +125,8 @@ private:
     void MixBlock(float* stereo, int frames);
     void MixVoice(Voice& voice, float* bus, int frames);
     void Advance(Voice& voice, int frames);
+    /// Samples of a clip that one frame of the mix covers at pitch 1.
+    double StepOf(const AudioClipBank::Clip& clip) const { return clip.rate / m_sampleRate; }
 
     std::shared_ptr<const AudioClipBank> m_bank;
     const std::vector<AudioClipBank::Clip>& m_clips;

@@ -57,7 +57,9 @@ TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
         std::vector<float> samples(stored.samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = stored.At(i);
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * kRate)));
+        const long rate = std::lround(static_cast<float>(kRate) * clip.rateShare);
+        EXPECT_EQ(samples.size(),
+                  static_cast<std::size_t>(std::lround(clip.seconds * static_cast<float>(rate))));
         EXPECT_GT(Peak(samples), 0.1f);
         EXPECT_LE(Peak(samples), 1.0f);
         if (clip.loops) {
@@ -66,6 +68,30 @@ TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
     }
     EXPECT_GE(AudioClipLibrary::Find(AudioClipLibrary::kMenuMusic)->seconds, 60.0f);
     EXPECT_TRUE(AudioClipLibrary::Render("no-such-clip", kRate).empty());
+}
+
+TEST(AudioMixerTest, MusicKeptAtALowerRateSoundsAsIfMadeAtTheMixRate) {
+    ASSERT_LT(AudioClipLibrary::Find(AudioClipLibrary::kMenuMusic)->rateShare, 1.0f);
+    AudioMixer mixer(Bank());
+    const int music = mixer.AddVoice(AudioClipLibrary::kMenuMusic);
+    mixer.SetControl(music, {1.0f, 1.0f, true, true});
+    const std::vector<float> heard = Render(mixer, 2.0f);
+    EXPECT_NEAR(mixer.PositionSeconds(music), 2.0, 1e-3);
+    // The same notes at the same pitch and time as the piece made at the mix's rate: the two line
+    // up, give or take the limiter's look-ahead (a clip stepped at the wrong rate drifts apart).
+    const std::vector<float> made = AudioClipLibrary::Render(AudioClipLibrary::kMenuMusic, kRate);
+    const std::size_t from = kRate / 2, to = 2 * kRate - kRate / 50;
+    double best = 0.0;
+    for (std::size_t lag = 0; lag < kRate / 100; ++lag) {
+        double cross = 0.0, a = 0.0, b = 0.0;
+        for (std::size_t i = from; i < to; ++i) {
+            cross += static_cast<double>(heard[i + lag]) * made[i];
+            a += static_cast<double>(heard[i + lag]) * heard[i + lag];
+            b += static_cast<double>(made[i]) * made[i];
+        }
+        best = std::max(best, cross / std::sqrt(a * b));
+    }
+    EXPECT_GT(best, 0.95);
 }
 
 TEST(AudioMixerTest, VoiceStates) {
