@@ -5,6 +5,7 @@
 #include "platform/bullet/BulletWheelSet.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <array>
@@ -156,17 +157,98 @@ btDefaultCollisionConstructionInfo PoolSizes() {
     return info;
 }
 
-/// Bullet saves the motion of every awake kinematic object before each step, looking through all
-/// objects to find them; only solid ones need it (a trigger's velocity pushes nothing), so the
-/// world keeps the list of those.
+/// Bullet's islands number the bodies it integrates, looking through every object twice a step to
+/// find them; the world hands it its own list of those instead. The others keep the marks a still
+/// object ends each step with, given when they join or stop moving.
+class MovingIslands : public btSimulationIslandManager {
+public:
+    explicit MovingIslands(const std::vector<btRigidBody*>& moving) : m_moving(&moving) {}
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btRigidBody* body : *m_moving) {
+            body->setIslandTag(index++);
+            body->setCompanionId(-1);
+            body->setHitFraction(1.0f);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btRigidBody* body : *m_moving) {
+            body->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = body->getWorldArrayIndex();
+            body->setCompanionId(-1);
+            ++index;
+        }
+    }
+
+private:
+    const std::vector<btRigidBody*>* m_moving;
+};
+
+/// Bullet walks every body (or every object) several times a step to find the few it integrates:
+/// the world keeps the list of those it moves itself, in the order of its objects, and of the
+/// solid kinematic ones whose motion it saves (a trigger's velocity pushes nothing). A kinematic
+/// body needs none of those walks: it never sleeps, carries no force and is not integrated.
 class CityDynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    CityDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                      btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+        // The base frees the manager it owns, this one as well.
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(m_movingBodies);
+    }
 
     void AddKinematicSolid(btRigidBody* body) { m_kinematicSolids.push_back(body); }
-    void Forget(btRigidBody* body) { std::erase(m_kinematicSolids, body); }
+    void Forget(btRigidBody* body) {
+        std::erase(m_kinematicSolids, body);
+        std::erase(m_movingBodies, body);
+    }
+    /// After a body in the world joined or changed between moving and not.
+    void Classify(btRigidBody* body) {
+        const bool moving = !body->isStaticOrKinematicObject();
+        const auto found = std::find(m_movingBodies.begin(), m_movingBodies.end(), body);
+        if (moving) {
+            if (found == m_movingBodies.end()) m_movingBodies.push_back(body);
+            return;
+        }
+        if (found != m_movingBodies.end()) m_movingBodies.erase(found);
+        // What the islands leave on every object they do not number.
+        body->setIslandTag(-1);
+        body->setCompanionId(-2);
+        body->setHitFraction(1.0f);
+    }
+
+    void synchronizeMotionStates() override {
+        for (btRigidBody* body : m_movingBodies)
+            synchronizeSingleMotionState(body);
+    }
+    void applyGravity() override {
+        for (btRigidBody* body : m_movingBodies)
+            if (body->isActive()) body->applyGravity();
+    }
+    void clearForces() override {
+        for (btRigidBody* body : m_movingBodies)
+            body->clearForces();
+    }
 
 protected:
+    void internalSingleStepSimulation(btScalar timeStep) override {
+        // Removing an object moves the last one into its place: the islands number bodies in the
+        // order of the objects.
+        for (std::size_t i = 1; i < m_movingBodies.size(); ++i)
+            for (std::size_t j = i; j > 0 && m_movingBodies[j]->getWorldArrayIndex() <
+                                                 m_movingBodies[j - 1]->getWorldArrayIndex();
+                 --j)
+                std::swap(m_movingBodies[j], m_movingBodies[j - 1]);
+        btDiscreteDynamicsWorld::internalSingleStepSimulation(timeStep);
+    }
+
     void saveKinematicState(btScalar timeStep) override {
         for (btRigidBody* body : m_kinematicSolids)
             if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
@@ -175,9 +257,7 @@ protected:
     // A dynamic body standing exactly still (scenery traffic placed by its path, say) stays where
     // it is: integrating zero motion costs as much as any other and only rounds its pose.
     void predictUnconstraintMotion(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject()) continue;
+        for (btRigidBody* body : m_movingBodies) {
             body->applyDamping(timeStep);
             if (AtRest(*body))
                 body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -191,8 +271,7 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override {
         releasePredictiveContacts();
         m_sweeping.clear();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
+        for (btRigidBody* body : m_movingBodies) {
             if (body->getCcdSquareMotionThreshold() != 0.0f)
                 m_sweeping.push_back(body);
             else
@@ -201,6 +280,22 @@ protected:
         if (!m_sweeping.empty())
             createPredictiveContactsInternal(m_sweeping.data(), static_cast<int>(m_sweeping.size()),
                                              timeStep);
+    }
+
+    // As the base, for the bodies it moves: a kinematic one never sleeps.
+    void updateActivationState(btScalar timeStep) override {
+        for (btRigidBody* body : m_movingBodies) {
+            body->updateDeactivation(timeStep);
+            if (!body->wantsSleeping()) {
+                if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+                continue;
+            }
+            if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+            if (body->getActivationState() == ISLAND_SLEEPING) {
+                body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            }
+        }
     }
 
     // Only a moving body can be awake (every static object sleeps, and one moved is boxed where it
@@ -221,11 +316,10 @@ protected:
     }
 
     void integrateTransforms(btScalar timeStep) override {
-        m_moving.clear();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isActive() || body->isStaticOrKinematicObject() || !AtRest(*body)) {
-                m_moving.push_back(body);
+        m_integrating.clear();
+        for (btRigidBody* body : m_movingBodies) {
+            if (!body->isActive() || !AtRest(*body)) {
+                m_integrating.push_back(body);
                 continue;
             }
             body->setHitFraction(1.0f);
@@ -234,8 +328,9 @@ protected:
             body->setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
         }
         // Speculative contact restitution, the base's other work here, stays off in this world.
-        if (!m_moving.empty())
-            integrateTransformsInternal(m_moving.data(), static_cast<int>(m_moving.size()), timeStep);
+        if (!m_integrating.empty())
+            integrateTransformsInternal(m_integrating.data(), static_cast<int>(m_integrating.size()),
+                                        timeStep);
     }
 
 private:
@@ -244,8 +339,9 @@ private:
     }
 
     std::vector<btRigidBody*> m_kinematicSolids;
-    std::vector<btRigidBody*> m_moving;   ///< scratch for integrateTransforms
-    std::vector<btRigidBody*> m_sweeping; ///< scratch for createPredictiveContacts
+    std::vector<btRigidBody*> m_movingBodies; ///< not static nor kinematic, in the order of the objects
+    std::vector<btRigidBody*> m_integrating;  ///< scratch for integrateTransforms
+    std::vector<btRigidBody*> m_sweeping;     ///< scratch for createPredictiveContacts
 };
 
 } // namespace
@@ -494,6 +590,7 @@ struct BulletWorld::State {
             body.forceActivationState(DISABLE_DEACTIVATION);
         else if (motion == Motion::Dynamic)
             body.forceActivationState(ACTIVE_TAG);
+        if (body.isInWorld()) world.Classify(&body);
     }
 
     void RemoveFromWorld(Slot& slot) {
@@ -502,6 +599,7 @@ struct BulletWorld::State {
     }
     void AddToWorld(Slot& slot) {
         world.addRigidBody(slot.body.get(), GroupOf(slot), btBroadphaseProxy::AllFilter);
+        world.Classify(slot.body.get());
         slot.boxStale = true;
         // A driven body keeps the still velocity it was driven with: nothing to save for it.
         if (slot.settings.motion == Motion::Kinematic && !slot.settings.trigger)

@@ -83,6 +83,26 @@ TEST_F(PhysicsTest, AClonedBodyIsSimulatedOnItsOwn) {
     EXPECT_NEAR(clone.GetTransform().GetPosition().y, 0.5f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ASleepingBodyIsWokenByAHitAfterOthersLeftOrChangedKind) {
+    // Bullet numbers the bodies it moves in the order of its objects: a body leaving reorders them,
+    // and one turning dynamic joins them. The crate at rest has fallen asleep by then.
+    CreateGround(scene(), {});
+    GameObject& early = Body("Early", {30, 0.5f, 10});
+    GameObject& crate = Body("Crate", {10, 0.5f, 10});
+    GameObject& hanging = Body("Hanging", {20, 3.0f, 10}, true);
+    Steps(200);
+    scene().Destroy(early);
+    hanging.GetComponent<Rigidbody>()->isKinematic = false;
+    GameObject& striker = Body("Striker", {4, 0.6f, 10});
+    striker.GetComponent<Rigidbody>()->useGravity = false;
+    striker.GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    Log(crate);
+    Steps(120);
+    EXPECT_GE(Count("Crate:Hit:Striker"), 1);
+    EXPECT_GT(crate.GetTransform().GetPosition().x, 10.5f) << "woken and pushed";
+    EXPECT_NEAR(hanging.GetTransform().GetPosition().y, 0.5f, 0.05f) << "fell once dynamic";
+}
+
 TEST_F(PhysicsTest, RaycastFindsTheNearestSolidAndTriggersOnlyWhenAsked) {
     Trigger("Volume", {0, 0, 3}, {2, 2, 2});
     GameObject& wall = Box("Wall", {0, 0, 6}, {2, 2, 1});
