@@ -87,6 +87,7 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     body.frameHeld = false;
     body.placed = false;
     body.driven = false;
+    body.listed = false;
     body.reach = 0.0f;
     body.triggersStale = true;
     body.fields = BodyFields::Of(rigidbody);
@@ -367,28 +368,41 @@ bool PhysicsRegistry::ChainTouched(const BodyRecord& body) const {
 
 void PhysicsRegistry::ChooseDriven() {
     // Every body with solids, in order along X (kept from the step before, so sorting it again is
-    // cheap): a follower is driven only while no other body's solids are near it.
-    std::erase_if(m_near, [this](const Neighbour& entry) {
-        const BodyRecord& body = *m_bodies[entry.slot];
-        return !body.component || body.generation != entry.generation || body.solids.empty();
-    });
-    for (const auto& body : m_bodies)
-        body->listed = false;
-    for (const Neighbour& entry : m_near)
-        m_bodies[entry.slot]->listed = true;
-    for (const auto& body : m_bodies)
-        if (body->component && !body->solids.empty() && !body->listed)
+    // cheap): a follower is driven only while no other body's solids are near it. The bodies are
+    // walked once, for those that joined the list; the rest reads the list.
+    m_undriven.clear();
+    for (const auto& body : m_bodies) {
+        if (!body->component) continue;
+        if (body->solids.empty()) {
+            body->placed = false;
+            // A body that lost its solids moves as it is set up.
+            if (body->driven) m_undriven.push_back(body->slot);
+        } else if (!body->listed) {
+            body->listed = true;
             m_near.push_back({glm::vec3(0.0f), 0.0f, body->slot, body->generation});
+        }
+    }
+    // Entries of bodies that left or lost their solids go, keeping the others' order.
     float widest = 0.0f;
+    std::size_t kept = 0;
     for (Neighbour& entry : m_near) {
-        const BodyRecord& body = *m_bodies[entry.slot];
+        BodyRecord& body = *m_bodies[entry.slot];
+        if (!body.component || body.generation != entry.generation) continue;
+        if (body.solids.empty()) {
+            body.listed = false;
+            continue;
+        }
         entry.at = body.objectPose.position;
         entry.reach = body.reach;
         entry.follows =
             body.placed && !body.settings.gravity && body.settings.motion == BulletWorld::Motion::Dynamic;
         entry.close = false;
+        entry.driven = body.driven;
+        body.placed = false;
         widest = std::max(widest, body.reach);
+        m_near[kept++] = entry;
     }
+    m_near.resize(kept);
     for (std::size_t i = 1; i < m_near.size(); ++i)
         for (std::size_t j = i; j > 0 && m_near[j].at.x < m_near[j - 1].at.x; --j)
             std::swap(m_near[j], m_near[j - 1]);
@@ -403,18 +417,15 @@ void PhysicsRegistry::ChooseDriven() {
             if (glm::dot(d, d) < apart * apart) a.close = b.close = true;
         }
     }
-    for (auto& body : m_bodies)
-        body->placed = false;
     for (const Neighbour& entry : m_near) {
-        BodyRecord& body = *m_bodies[entry.slot];
         const bool drive = entry.follows && !entry.close;
         // Asked again while driven: motion given to the body since ends the drive.
-        if (drive || body.driven) body.driven = m_bullet->SetDriven(body.object, drive);
+        if (!drive && !entry.driven) continue;
+        BodyRecord& body = *m_bodies[entry.slot];
+        body.driven = m_bullet->SetDriven(body.object, drive);
     }
-    // A body that lost its solids moves as it is set up.
-    for (auto& body : m_bodies)
-        if (body->component && body->driven && body->solids.empty())
-            body->driven = m_bullet->SetDriven(body->object, false);
+    for (std::uint32_t slot : m_undriven)
+        m_bodies[slot]->driven = m_bullet->SetDriven(m_bodies[slot]->object, false);
 }
 
 std::size_t PhysicsRegistry::DrivenBodyCount() const {

@@ -49,39 +49,41 @@ public:
         static BodyFields Of(const Rigidbody& rigidbody);
     };
 
-    struct BodyRecord {
+    /// What every step reads of each body comes first, on as few cache lines as it can: the walks
+    /// over all bodies are paid in misses.
+    struct alignas(64) BodyRecord {
         Rigidbody* component = nullptr;
         std::uint32_t slot = 0;
         std::uint32_t generation = 0;
         BulletWorld::Id object;
-        BulletWorld::ObjectSettings settings; ///< as Bullet has them
-        glm::vec3 centerOfMass{0.0f};         ///< m, scaled, in the object's space, as Bullet has it
-        std::vector<std::uint32_t> solids;    ///< collider slots, in the order of the shape's children
-        std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
-        bool rebuild = true;
-        bool massReported = false;
-        glm::vec3 scale{1.0f}; ///< lossy scale as last seen; a change resizes its colliders
-        Pose objectPose;       ///< the transform as written after a step or read before it
-        std::uint64_t poseStamp =
-            0; ///< the transform's chain stamp when `objectPose` was read; 0: read again
-        // A kinematic body's frame as last placed in Bullet, which nothing else moves: placing it
-        // there again (a query's sync between steps) is skipped.
-        bool frameHeld = false;
-        Pose heldFrame;
-        Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
-        glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
         // A dynamic body its transform places every step (scenery traffic on its path) is driven in
         // Bullet as a kinematic one while no other dynamic body is near enough to meet it.
         bool placed = false; ///< its transform moved it since the last step
         bool driven = false;
-        float reach = 0.0f;        ///< m from the object's origin to the farthest corner of its solids
+        bool listed = false;  ///< has its entry in the neighbour list
+        bool touched = false; ///< scratch: one of `chain` changed since the last sync
+        bool rebuild = true;
         bool triggersStale = true; ///< a trigger riding it joined or changed since they were placed
-        BodyFields fields;
-        bool listed = false; ///< scratch: has its entry in the neighbour list
+        // A kinematic body's frame as last placed in Bullet, which nothing else moves: placing it
+        // there again (a query's sync between steps) is skipped.
+        bool frameHeld = false;
+        bool massReported = false;
+        float reach = 0.0f; ///< m from the object's origin to the farthest corner of its solids
+        std::vector<std::uint32_t> solids;    ///< collider slots, in the order of the shape's children
+        std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
+        BulletWorld::ObjectSettings settings; ///< as Bullet has them
+        std::uint64_t poseStamp =
+            0;           ///< the transform's chain stamp when `objectPose` was read; 0: read again
+        Pose objectPose; ///< the transform as written after a step or read before it
         // The transforms a change of which a query between steps must take up: the body's own and
         // those above it, then those of its colliders up to it.
         std::vector<const Transform*> chain;
-        bool touched = false; ///< scratch: one of `chain` changed since the last sync
+        glm::vec3 centerOfMass{0.0f}; ///< m, scaled, in the object's space, as Bullet has it
+        glm::vec3 scale{1.0f};        ///< lossy scale as last seen; a change resizes its colliders
+        Pose heldFrame;
+        Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
+        glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
+        BodyFields fields;
     };
 
     struct ColliderRecord {
@@ -186,8 +188,10 @@ private:
         std::uint32_t generation = 0;
         bool follows = false; ///< dynamic, placed by its transform this step, no gravity
         bool close = false;   ///< another body's solids are near
+        bool driven = false;  ///< the body's `driven` as the list was read
     };
-    std::vector<Neighbour> m_near;   ///< scratch for choosing the driven bodies
+    std::vector<Neighbour> m_near;         ///< bodies with solids, for choosing the driven ones
+    std::vector<std::uint32_t> m_undriven; ///< scratch: driven bodies that lost their solids
     bool m_pending = true;           ///< bodies or colliders joined, left or changed since the last sync
     std::uint64_t m_syncedStamp = 0; ///< the scene's transform stamp when the last sync ended
     // The bodies' chains hold while no body or collider joined, left or moved between bodies and no
