@@ -369,10 +369,12 @@ bool PhysicsRegistry::ChainTouched(const BodyRecord& body) const {
 void PhysicsRegistry::ChooseDriven() {
     // Every body with solids, in order along X (kept from the step before, so sorting it again is
     // cheap): a follower is driven only while no other body's solids are near it. The bodies are
-    // walked once, for those that joined the list; the rest reads the list.
+    // walked once, for those that joined the list (and the velocity each goes into the step with,
+    // which nothing changes from here to the step); the rest reads the list.
     m_undriven.clear();
     for (const auto& body : m_bodies) {
         if (!body->component) continue;
+        body->velocityBefore = m_bullet->GetLinearVelocity(body->object);
         if (body->solids.empty()) {
             body->placed = false;
             // A body that lost its solids moves as it is set up.
@@ -432,11 +434,6 @@ std::size_t PhysicsRegistry::DrivenBodyCount() const {
     return static_cast<std::size_t>(std::count_if(m_bodies.begin(), m_bodies.end(), [this](const auto& body) {
         return body->component && m_bullet->IsDriven(body->object);
     }));
-}
-
-void PhysicsRegistry::RecordVelocities() {
-    for (auto& body : m_bodies)
-        if (body->component) body->velocityBefore = m_bullet->GetLinearVelocity(body->object);
 }
 
 void PhysicsRegistry::SyncBodySettings(BodyRecord& body, const glm::vec3& scale) {
@@ -642,8 +639,9 @@ void PhysicsRegistry::WriteBack() {
     for (auto& body : m_bodies) {
         if (!body->component || body->settings.motion != BulletWorld::Motion::Dynamic) continue;
         // A body the step left where it was placed (scenery traffic on its path) keeps the
-        // transform it was placed from; a driven one the step never moves.
-        if (m_bullet->IsDriven(body->object) || !m_bullet->MovedSincePlaced(body->object)) continue;
+        // transform it was placed from; a driven one (as the sync before the step left it) the step
+        // never moves.
+        if (body->driven || !m_bullet->MovedSincePlaced(body->object)) continue;
         const Pose frame = m_bullet->GetPose(body->object);
         Transform& transform = body->component->GetTransform();
         transform.SetPositionAndRotation(frame.position - frame.rotation * body->centerOfMass,

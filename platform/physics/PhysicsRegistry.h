@@ -52,6 +52,7 @@ public:
     /// What every step reads of each body comes first, on as few cache lines as it can: the walks
     /// over all bodies are paid in misses.
     struct alignas(64) BodyRecord {
+        // First line.
         Rigidbody* component = nullptr;
         std::uint32_t slot = 0;
         std::uint32_t generation = 0;
@@ -68,10 +69,12 @@ public:
         // there again (a query's sync between steps) is skipped.
         bool frameHeld = false;
         bool massReported = false;
+        std::vector<std::uint32_t> solids; ///< collider slots, in the order of the shape's children
         float reach = 0.0f; ///< m from the object's origin to the farthest corner of its solids
-        std::vector<std::uint32_t> solids;    ///< collider slots, in the order of the shape's children
-        std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
+        // Second line.
+        glm::vec3 velocityBefore{0.0f};       ///< m/s, just before the last step
         BulletWorld::ObjectSettings settings; ///< as Bullet has them
+        std::vector<std::uint32_t> triggers;  ///< collider slots of trigger volumes riding along
         std::uint64_t poseStamp =
             0;           ///< the transform's chain stamp when `objectPose` was read; 0: read again
         Pose objectPose; ///< the transform as written after a step or read before it
@@ -82,7 +85,6 @@ public:
         glm::vec3 scale{1.0f};        ///< lossy scale as last seen; a change resizes its colliders
         Pose heldFrame;
         Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
-        glm::vec3 velocityBefore{0.0f}; ///< m/s, just before the last step
         BodyFields fields;
     };
 
@@ -131,9 +133,9 @@ public:
     bool IsDynamic(const ColliderRecord& record) const;
 
     /// Takes up changes to fields, hierarchy and transforms; `beforeStep` also chooses which bodies
-    /// Bullet drives (a query between steps leaves that as the step chose it).
+    /// Bullet drives (a query between steps leaves that as the step chose it) and records each
+    /// body's velocity going into the step.
     void SyncIn(bool beforeStep = true);
-    void RecordVelocities();
     /// Dynamic bodies write their transforms.
     void WriteBack();
 

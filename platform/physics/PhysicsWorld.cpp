@@ -47,7 +47,6 @@ void PhysicsWorld::FixedStep(float seconds) {
     }
     std::erase_if(m_listeners, [](const StepListener& listener) { return !listener.owner; });
     m_registry->SyncIn();
-    m_registry->RecordVelocities();
     m_bullet->Step(seconds);
     m_registry->WriteBack();
     DeriveEvents();
