@@ -31,6 +31,7 @@ struct Slot {
     bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
     bool driven = false;    ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
     bool boxStale = true;   ///< a kinematic body placed since the step last boxed it
+    bool dormant = false;   ///< a trigger with nothing near: pairs with nothing, its box left be
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
@@ -74,7 +75,7 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
         const Slot* a = SlotOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const Slot* b = SlotOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (!a || !b || !a->hasShapes || !b->hasShapes) return false;
+        if (!a || !b || !a->hasShapes || !b->hasShapes || a->dormant || b->dormant) return false;
         // Static against static, and a body against its own colliders, never meet.
         if (a->settings.owner == b->settings.owner) return false;
         // A sensor for moving things spends nothing on scenery.
@@ -308,7 +309,7 @@ protected:
             if (!body->isActive()) continue;
             if (body->isKinematicObject()) {
                 auto* slot = static_cast<Slot*>(body->getUserPointer());
-                if (!slot->boxStale) continue;
+                if (!slot->boxStale || slot->dormant) continue;
                 slot->boxStale = false;
             }
             updateSingleAabb(body);
@@ -370,6 +371,7 @@ struct BulletWorld::State {
     std::vector<btBroadphaseProxy*> overlapping;
     btNodeStack treeStack;
     std::size_t liveObjects = 0;
+    std::size_t dormantObjects = 0;
 
     ~State() {
         wheelSets.clear();
@@ -410,6 +412,8 @@ struct BulletWorld::State {
         slot.cell = false;
         slot.cellSlot = kNoIndex;
         slot.child = -1;
+        if (slot.dormant) --dormantObjects;
+        slot.dormant = false;
         slot.used = false;
         ++slot.generation;
         freeSlots.push_back(index);
@@ -750,6 +754,31 @@ bool BulletWorld::SetDriven(Id id, bool driven) {
     return s.Drive(*slot, driven);
 }
 
+void BulletWorld::SetDormant(Id id, bool dormant) {
+    State& s = *m_state;
+    Slot* slot = s.FindBody(id);
+    if (!slot || !slot->settings.trigger || slot->settings.motion != Motion::Kinematic ||
+        slot->dormant == dormant)
+        return;
+    slot->dormant = dormant;
+    if (dormant) {
+        ++s.dormantObjects;
+        // Its box stays where it is: the pairs it has go now, and it gains none.
+        s.Refilter(*slot);
+        return;
+    }
+    --s.dormantObjects;
+    // Boxed where it stands, then paired with every box it overlaps.
+    slot->boxStale = false;
+    s.world.updateSingleAabb(slot->body.get());
+    s.Refilter(*slot);
+}
+
+bool BulletWorld::IsDormant(Id id) const {
+    const Slot* slot = m_state->FindBody(id);
+    return slot && slot->dormant;
+}
+
 bool BulletWorld::IsDriven(Id id) const {
     const Slot* slot = m_state->FindBody(id);
     return slot && slot->driven;
@@ -867,6 +896,13 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction / length * maxDistance);
     RayCallback callback(from, to, hitTriggers);
+    // A dormant trigger is only boxed where it stands when a ray may meet it.
+    if (hitTriggers && m_state->dormantObjects > 0)
+        for (auto& slot : m_state->slots)
+            if (slot->used && slot->dormant && slot->boxStale) {
+                slot->boxStale = false;
+                m_state->world.updateSingleAabb(slot->body.get());
+            }
     m_state->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     m_state->UserOf(*SlotOf(callback.m_collisionObject), callback.child, hit.user, hit.child);

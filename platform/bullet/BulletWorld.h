@@ -91,6 +91,13 @@ public:
     /// body is driven now: never one with motion of its own, gravity, wheels, or that is not dynamic.
     bool SetDriven(Id id, bool driven);
     bool IsDriven(Id id) const;
+    /// A kinematic trigger the caller knows to be out of reach of everything it could meet (a
+    /// sensor riding a body with no other body near) is dormant: it pairs with nothing and its
+    /// broadphase box is not moved with it, so placing it costs no box update. Its pose stays
+    /// exact; a ray that may hit triggers boxes it first. Waking boxes it where it stands and pairs
+    /// it again. Other objects are never dormant.
+    void SetDormant(Id id, bool dormant);
+    bool IsDormant(Id id) const;
 
     /// Places an object: static scenery and teleports keep no motion from it; a kinematic object's
     /// velocity for the next step is derived from where it was.

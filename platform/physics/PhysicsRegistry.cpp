@@ -22,6 +22,9 @@ constexpr std::uint32_t kBodyUser = 0x80000000u;
 // m between the solids of a driven body and a dynamic body that moves itself: far more than either
 // moves in a step, so the driven one is dynamic again well before they can meet.
 constexpr float kDriveClearance = 4.0f;
+// m between the colliders of a body with dormant sensors and any other body's: room for rounding
+// between where they are reckoned and where Bullet has them.
+constexpr float kSensorClearance = 0.5f;
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -88,7 +91,10 @@ void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     body.placed = false;
     body.driven = false;
     body.listed = false;
+    body.quiet = false;
+    body.dormancyStale = true;
     body.reach = 0.0f;
+    body.reachAll = 0.0f;
     body.triggersStale = true;
     body.fields = BodyFields::Of(rigidbody);
     body.object = m_bullet->CreateObject(body.settings, {}, BodyFrame(body));
@@ -321,6 +327,16 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         // Triggers ride where Bullet has the body: placed again only when that may have changed.
         std::optional<Pose> placed;
         if (!SyncBodyPose(*body, placed) && !rebuilt && !body->triggersStale) continue;
+        if (rebuilt || body->triggersStale) {
+            body->reachAll = body->reach;
+            for (std::uint32_t slot : body->triggers) {
+                const ColliderRecord& trigger = *m_colliders[slot];
+                body->reachAll =
+                    std::max(body->reachAll, glm::length(trigger.local.position + body->centerOfMass) +
+                                                 glm::length(trigger.halfExtents));
+            }
+            body->dormancyStale = true;
+        }
         body->triggersStale = false;
         if (body->triggers.empty()) continue;
         // A held kinematic frame is where Bullet still has the body: nothing but a placing moves it.
@@ -367,10 +383,11 @@ bool PhysicsRegistry::ChainTouched(const BodyRecord& body) const {
 }
 
 void PhysicsRegistry::ChooseDriven() {
-    // Every body with solids, in order along X (kept from the step before, so sorting it again is
-    // cheap): a follower is driven only while no other body's solids are near it. The bodies are
-    // walked once, for those that joined the list (and the velocity each goes into the step with,
-    // which nothing changes from here to the step); the rest reads the list.
+    // Every body with colliders, in order along X (kept from the step before, so sorting it again
+    // is cheap): a follower is driven only while no other body's solids are near it, and a body's
+    // sensors are dormant while no other body's colliders are. The bodies are walked once, for
+    // those that joined the list (and the velocity each goes into the step with, which nothing
+    // changes from here to the step); the rest reads the list.
     m_undriven.clear();
     for (const auto& body : m_bodies) {
         if (!body->component) continue;
@@ -379,29 +396,39 @@ void PhysicsRegistry::ChooseDriven() {
             body->placed = false;
             // A body that lost its solids moves as it is set up.
             if (body->driven) m_undriven.push_back(body->slot);
-        } else if (!body->listed) {
+        }
+        if (!body->listed && !(body->solids.empty() && body->triggers.empty())) {
             body->listed = true;
             m_near.push_back({glm::vec3(0.0f), 0.0f, body->slot, body->generation});
         }
     }
-    // Entries of bodies that left or lost their solids go, keeping the others' order.
+    // Entries of bodies that left or lost their colliders go, keeping the others' order.
     float widest = 0.0f;
+    float widestAll = 0.0f;
     std::size_t kept = 0;
     for (Neighbour& entry : m_near) {
         BodyRecord& body = *m_bodies[entry.slot];
         if (!body.component || body.generation != entry.generation) continue;
-        if (body.solids.empty()) {
+        if (body.solids.empty() && body.triggers.empty()) {
             body.listed = false;
             continue;
         }
         entry.at = body.objectPose.position;
+        entry.solid = !body.solids.empty();
         entry.reach = body.reach;
-        entry.follows =
-            body.placed && !body.settings.gravity && body.settings.motion == BulletWorld::Motion::Dynamic;
+        entry.reachAll = body.reachAll;
+        entry.follows = entry.solid && body.placed && !body.settings.gravity &&
+                        body.settings.motion == BulletWorld::Motion::Dynamic;
         entry.close = false;
+        entry.quiet = true;
+        entry.wasQuiet = body.quiet;
+        entry.recheck = body.dormancyStale && !body.triggers.empty();
         entry.driven = body.driven;
-        body.placed = false;
-        widest = std::max(widest, body.reach);
+        if (entry.solid) {
+            body.placed = false;
+            widest = std::max(widest, body.reach);
+        }
+        widestAll = std::max(widestAll, body.reachAll);
         m_near[kept++] = entry;
     }
     m_near.resize(kept);
@@ -410,24 +437,42 @@ void PhysicsRegistry::ChooseDriven() {
             std::swap(m_near[j], m_near[j - 1]);
     for (std::size_t i = 0; i < m_near.size(); ++i) {
         Neighbour& a = m_near[i];
-        const float window = a.reach + widest + kDriveClearance;
+        const float window =
+            std::max(a.reach + widest + kDriveClearance, a.reachAll + widestAll + kSensorClearance);
         for (std::size_t j = i + 1; j < m_near.size() && m_near[j].at.x - a.at.x < window; ++j) {
             Neighbour& b = m_near[j];
-            if (!a.follows && !b.follows) continue;
-            const float apart = a.reach + b.reach + kDriveClearance;
             const glm::vec3 d = b.at - a.at;
-            if (glm::dot(d, d) < apart * apart) a.close = b.close = true;
+            const float distance2 = glm::dot(d, d);
+            const float reachable = a.reachAll + b.reachAll + kSensorClearance;
+            if (distance2 < reachable * reachable) a.quiet = b.quiet = false;
+            if (!a.solid || !b.solid || (!a.follows && !b.follows)) continue;
+            const float apart = a.reach + b.reach + kDriveClearance;
+            if (distance2 < apart * apart) a.close = b.close = true;
         }
     }
     for (const Neighbour& entry : m_near) {
         const bool drive = entry.follows && !entry.close;
         // Asked again while driven: motion given to the body since ends the drive.
-        if (!drive && !entry.driven) continue;
+        if (!entry.solid || (!drive && !entry.driven)) continue;
         BodyRecord& body = *m_bodies[entry.slot];
         body.driven = m_bullet->SetDriven(body.object, drive);
     }
     for (std::uint32_t slot : m_undriven)
         m_bodies[slot]->driven = m_bullet->SetDriven(m_bodies[slot]->object, false);
+    // A sensor only meets colliders riding other bodies: with none near it cannot touch any.
+    for (const Neighbour& entry : m_near) {
+        if (entry.quiet == entry.wasQuiet && !entry.recheck) continue;
+        BodyRecord& body = *m_bodies[entry.slot];
+        body.quiet = entry.quiet;
+        body.dormancyStale = false;
+        for (std::uint32_t slot : body.triggers) {
+            ColliderRecord& trigger = *m_colliders[slot];
+            const bool dormant = entry.quiet && !trigger.meetsScenery;
+            if (dormant == trigger.dormant) continue;
+            trigger.dormant = dormant;
+            m_bullet->SetDormant(trigger.object, dormant);
+        }
+    }
 }
 
 std::size_t PhysicsRegistry::DrivenBodyCount() const {
@@ -534,6 +579,7 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
     if (body >= 0) m_chainsListed = false;
     record.body = body;
     record.placed = true;
+    record.dormant = false;
     const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), record.halfExtents};
     BulletWorld::ObjectSettings settings;
     settings.trigger = record.trigger;

@@ -65,12 +65,13 @@ public:
         bool touched = false; ///< scratch: one of `chain` changed since the last sync
         bool rebuild = true;
         bool triggersStale = true; ///< a trigger riding it joined or changed since they were placed
-        // A kinematic body's frame as last placed in Bullet, which nothing else moves: placing it
-        // there again (a query's sync between steps) is skipped.
-        bool frameHeld = false;
-        bool massReported = false;
+        // Its sensors (triggers for moving things) are dormant while no other body's colliders are
+        // near; `dormancyStale`: a trigger joined or changed since that was last applied.
+        bool quiet = false;
+        bool dormancyStale = true;
         std::vector<std::uint32_t> solids; ///< collider slots, in the order of the shape's children
-        float reach = 0.0f; ///< m from the object's origin to the farthest corner of its solids
+        float reach = 0.0f;    ///< m from the object's origin to the farthest corner of its solids
+        float reachAll = 0.0f; ///< the same over its solids and triggers
         // Second line.
         glm::vec3 velocityBefore{0.0f};       ///< m/s, just before the last step
         BulletWorld::ObjectSettings settings; ///< as Bullet has them
@@ -83,6 +84,10 @@ public:
         std::vector<const Transform*> chain;
         glm::vec3 centerOfMass{0.0f}; ///< m, scaled, in the object's space, as Bullet has it
         glm::vec3 scale{1.0f};        ///< lossy scale as last seen; a change resizes its colliders
+        // A kinematic body's frame as last placed in Bullet, which nothing else moves: placing it
+        // there again (a query's sync between steps) is skipped.
+        bool frameHeld = false;
+        bool massReported = false;
         Pose heldFrame;
         Pose heldPose; ///< what Bullet reads back for `heldFrame`, for the triggers riding along
         BodyFields fields;
@@ -101,6 +106,7 @@ public:
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
         Pose placedPose;        ///< where a trigger riding a body was last put in Bullet
+        bool dormant = false;   ///< a trigger riding a body, made dormant in Bullet
         bool shapeReported = false;
         bool dirty = false; ///< in the list to sync at the next step
         // What the last sync saw of a collider riding a body: the newest stamp of the transforms
@@ -191,6 +197,11 @@ private:
         bool follows = false; ///< dynamic, placed by its transform this step, no gravity
         bool close = false;   ///< another body's solids are near
         bool driven = false;  ///< the body's `driven` as the list was read
+        float reachAll = 0.0f;
+        bool solid = false;    ///< has solids; without, it only has triggers
+        bool quiet = true;     ///< no other body's colliders are near
+        bool wasQuiet = false; ///< as last applied to its triggers
+        bool recheck = false;  ///< its triggers joined or changed since
     };
     std::vector<Neighbour> m_near;         ///< bodies with solids, for choosing the driven ones
     std::vector<std::uint32_t> m_undriven; ///< scratch: driven bodies that lost their solids

@@ -88,6 +88,54 @@ TEST_F(PhysicsTest, ASensorThatSkipsSceneryStillHearsEveryBody) {
     }
 }
 
+TEST_F(PhysicsTest, ASensorLeftAloneHearsWhatOneMeetingSceneryHearsOnTheSameSteps) {
+    // A sensor skipping scenery lies dormant while no other body is near; one meeting scenery never
+    // does. A block, another car's sensor and a body moving by itself pass both alike, after the car
+    // was moved while nothing was near; a ray meets the sensor where it was moved to.
+    std::vector<std::string> heard[2];
+    for (const bool meetsScenery : {true, false}) {
+        SCOPED_TRACE(meetsScenery ? "meets scenery" : "skips scenery");
+        BuildEmpty();
+        journal.clear();
+        const long start = std::lround(app.GetTime().Now() / kStep);
+        const auto car = [this](const std::string& name, const glm::vec3& at, bool sensorMeetsScenery) {
+            GameObject& object = Spawn(name);
+            object.GetTransform().SetPosition(at);
+            object.AddComponent<Rigidbody>().isKinematic = true;
+            GameObject& sensor = Trigger(name + " sensor", at + glm::vec3(0, 0, 3), {2.0f, 1.6f, 4.5f});
+            sensor.GetTransform().SetParent(&object.GetTransform());
+            sensor.GetComponent<BoxCollider>()->meetsScenery = sensorMeetsScenery;
+            return &object;
+        };
+        GameObject& mine = *car("Car", {0, 0, 0}, meetsScenery);
+        Log(mine);
+        GameObject& other = *car("Other", {0, 0, -80}, false);
+        GameObject& block = Body("Block", {0, 0, 80}, true);
+        GameObject& bus = Body("Bus", {60, 0, 13});
+        bus.GetComponent<Rigidbody>()->useGravity = false;
+        Steps(30);
+        mine.GetTransform().SetPosition({0, 0, 10});
+        Steps(1);
+        RaycastHit hit;
+        ASSERT_TRUE(world().Raycast({0, 10, 13}, {0, -1, 0}, 20.0f, hit, true));
+        EXPECT_EQ(hit.collider->GetGameObject().GetName(), "Car sensor");
+        EXPECT_FALSE(world().Raycast({0, 10, 3}, {0, -1, 0}, 20.0f, hit, true));
+        bus.GetComponent<Rigidbody>()->SetVelocity({-6, 0, 0});
+        for (int step = 0; step < 900; ++step) {
+            block.GetTransform().SetPosition(block.GetTransform().GetPosition() - glm::vec3(0, 0, 0.2f));
+            other.GetTransform().SetPosition(other.GetTransform().GetPosition() + glm::vec3(0, 0, 0.2f));
+            Steps(1);
+        }
+        // Steps counted from the start of the case.
+        for (const std::string& line : journal)
+            heard[meetsScenery ? 0 : 1].push_back(line.substr(0, line.rfind('@') + 1) +
+                                                  std::to_string(StepOf(line) - start));
+    }
+    for (const char* passer : {"Block", "Other sensor", "Bus"})
+        ExpectOneVisit(heard[0], "Car", passer);
+    EXPECT_EQ(heard[1], heard[0]);
+}
+
 TEST_F(PhysicsTest, ChildColliderEventsReachTheBodyObjectToo) {
     Log(Trigger("Volume", {0, 0, 0}, {4, 4, 4}));
     GameObject& bus = Spawn("Bus");
