@@ -28,10 +28,11 @@ struct Slot {
     bool used = false;
     bool hasShapes = false;
     bool compound = false;
-    bool keepAwake = false; ///< a wheeled chassis must never fall asleep under its wheels
-    bool driven = false;    ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
-    bool boxStale = true;   ///< a kinematic body placed since the step last boxed it
-    bool dormant = false;   ///< a trigger with nothing near: pairs with nothing, its box left be
+    bool keepAwake = false;   ///< a wheeled chassis must never fall asleep under its wheels
+    bool driven = false;      ///< a dynamic body stood in for by a kinematic one (`SetDriven`)
+    bool boxStale = true;     ///< a kinematic body placed since the step last boxed it
+    bool dormant = false;     ///< a trigger with nothing near: pairs with nothing, its box left be
+    bool posePending = false; ///< a dormant trigger placed at `pose`, not yet given to its body
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
@@ -44,7 +45,7 @@ struct Slot {
     // A member of a cell: where it sits and the box it is.
     std::uint32_t cellSlot = BulletWorld::kNoIndex;
     int child = -1;
-    Pose pose;
+    Pose pose;                 ///< also where a dormant trigger was last placed
     btBoxShape* box = nullptr; ///< shared by every member of the same size
     glm::vec3 boxHalfExtents{0.0f};
 
@@ -414,10 +415,19 @@ struct BulletWorld::State {
         slot.child = -1;
         if (slot.dormant) --dormantObjects;
         slot.dormant = false;
+        slot.posePending = false;
         slot.used = false;
         ++slot.generation;
         freeSlots.push_back(index);
     }
+    /// Nothing in a step reads a dormant trigger's pose: it is given to the body when asked for.
+    void PlacePending(Slot& slot) {
+        if (!slot.posePending) return;
+        slot.posePending = false;
+        slot.body->setWorldTransform(ToBullet(slot.pose));
+        slot.placed = slot.body->getWorldTransform();
+    }
+
     /// A live object with a Bullet body of its own (not a member of a cell).
     Slot* FindBody(Id id) {
         Slot* slot = Find(id);
@@ -769,6 +779,7 @@ void BulletWorld::SetDormant(Id id, bool dormant) {
     }
     --s.dormantObjects;
     // Boxed where it stands, then paired with every box it overlaps.
+    s.PlacePending(*slot);
     slot->boxStale = false;
     s.world.updateSingleAabb(slot->body.get());
     s.Refilter(*slot);
@@ -803,6 +814,12 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
         s.world.updateSingleAabb(cell.body.get());
         return;
     }
+    if (slot->dormant) {
+        slot->pose = pose;
+        slot->posePending = true;
+        slot->boxStale = true;
+        return;
+    }
     btRigidBody& body = *slot->body;
     body.setWorldTransform(ToBullet(pose));
     slot->placed = body.getWorldTransform();
@@ -821,7 +838,9 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
 Pose BulletWorld::GetPose(Id id) const {
     Slot* slot = m_state->Find(id);
     if (!slot) return Pose{};
-    return slot->IsMember() ? slot->pose : ToPose(slot->body->getWorldTransform());
+    if (slot->IsMember()) return slot->pose;
+    m_state->PlacePending(*slot);
+    return ToPose(slot->body->getWorldTransform());
 }
 
 bool BulletWorld::MovedSincePlaced(Id id) const {
@@ -900,6 +919,7 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     if (hitTriggers && m_state->dormantObjects > 0)
         for (auto& slot : m_state->slots)
             if (slot->used && slot->dormant && slot->boxStale) {
+                m_state->PlacePending(*slot);
                 slot->boxStale = false;
                 m_state->world.updateSingleAabb(slot->body.get());
             }

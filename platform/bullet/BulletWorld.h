@@ -93,9 +93,9 @@ public:
     bool IsDriven(Id id) const;
     /// A kinematic trigger the caller knows to be out of reach of everything it could meet (a
     /// sensor riding a body with no other body near) is dormant: it pairs with nothing and its
-    /// broadphase box is not moved with it, so placing it costs no box update. Its pose stays
-    /// exact; a ray that may hit triggers boxes it first. Waking boxes it where it stands and pairs
-    /// it again. Other objects are never dormant.
+    /// broadphase box is not moved with it, so placing it costs no box update, and its pose is
+    /// handed to Bullet only when read back. A ray that may hit triggers boxes it first. Waking
+    /// boxes it where it stands and pairs it again. Other objects are never dormant.
     void SetDormant(Id id, bool dormant);
     bool IsDormant(Id id) const;
 
