@@ -82,8 +82,7 @@ struct GlFrameRenderer::Impl {
     std::unique_ptr<GuiPainter> painter;
     SceneDrawList drawList;
     WidgetLayout widgets;
-    FrameSignature signature;
-    FrameSignature lastSignature;
+    FrameSignature signature; ///< the last frame's, until the next one's is written over it
     double clock = 0.0;       ///< s of frames seen, for the inset views' redraws
     bool drawnBefore = false; ///< a frame has been drawn since the start
 };
@@ -251,7 +250,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     ImGui::Render();
     ImDrawData& data = *ImGui::GetDrawData();
 
-    impl.signature.Clear();
+    impl.signature.Begin();
     impl.signature.Append(width);
     impl.signature.Append(height);
     impl.drawList.AppendSignature(impl.signature);
@@ -260,9 +259,8 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     impl.signature.Append(hidden);
     impl.clock += static_cast<double>(deltaSeconds);
     // An inset view kept from an earlier frame is redrawn once due, even in an otherwise still frame.
-    if (!force && impl.signature == impl.lastSignature && (hidden || !impl.scene->InsetDue(impl.clock)))
-        return false;
-    impl.signature.Swap(impl.lastSignature);
+    const bool changed = impl.signature.End();
+    if (!force && !changed && (hidden || !impl.scene->InsetDue(impl.clock))) return false;
 
     const bool full = sceneWidth == width && sceneHeight == height;
     std::string error;

@@ -1,4 +1,5 @@
 #include "platform/Input.h"
+#include "platform/gl/FrameSignature.h"
 #include "platform/gl/PrimitiveMesh.h"
 #include "platform/gl/ProceduralTexture.h"
 #include "platform/gl/SceneDrawList.h"
@@ -106,6 +107,37 @@ TEST_F(SceneDrawListTest, ModelsDrawTheLevelOfDetailForTheirDistanceOneBatchPerM
     for (const MeshInstance& instance : byMesh[near.get()]->instances)
         largest = std::max(largest, instance.BoundingRadius(byMesh[near.get()]->radius));
     EXPECT_FLOAT_EQ(largest, 2.0f * 0.87f);
+}
+
+TEST(FrameSignatureTest, TellsAFrameFromTheOneBeforeItWrittenInPlace) {
+    // One buffer holds both frames: a frame that only shortens, lengthens or changes a byte of the
+    // last one must still count as changed, and an equal one as still.
+    struct Case {
+        const char* name;
+        std::string before, after;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"same", "abcdef", "abcdef", false},      {"last byte", "abcdef", "abcdeg", true},
+        {"first byte", "abcdef", "xbcdef", true}, {"shorter", "abcdef", "abcde", true},
+        {"longer", "abcdef", "abcdefg", true},    {"both empty", "", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameSignature signature;
+        signature.Begin();
+        signature.AppendBytes(c.before.data(), c.before.size());
+        signature.End();
+        // Written in two pieces, as frames are, so a change inside a later piece shows.
+        signature.Begin();
+        signature.AppendBytes(c.after.data(), c.after.size() / 2);
+        signature.AppendBytes(c.after.data() + c.after.size() / 2, c.after.size() - c.after.size() / 2);
+        EXPECT_EQ(signature.End(), c.changed);
+        // The frame after an equal one is still: the buffer now holds the new frame, whole.
+        signature.Begin();
+        signature.AppendBytes(c.after.data(), c.after.size());
+        EXPECT_FALSE(signature.End());
+    }
 }
 
 TEST(InputTest, AKeyTappedBetweenFramesStillGoesDownForOneFrame) {
