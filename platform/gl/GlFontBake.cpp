@@ -5,6 +5,12 @@
 #include <iterator>
 #include <vector>
 
+// The rasteriser and packer Dear ImGui's atlas bakes with, built here for it.
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
 namespace citybus {
 
 namespace {

@@ -1,5 +1,10 @@
 #include "platform/gl/PngReader.h"
 
+// Built here, PNG only and private to this file, rather than the whole image library loaded
+// for one decoder.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
 #include <stb_image.h>
 
 namespace citybus {

@@ -1,5 +1,8 @@
 #include "platform/gl/PngWriter.h"
 
+// Built here and private to this file, as the reader's decoder is.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 namespace citybus {
