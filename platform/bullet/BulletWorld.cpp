@@ -373,6 +373,8 @@ struct BulletWorld::State {
     btNodeStack treeStack;
     std::size_t liveObjects = 0;
     std::size_t dormantObjects = 0;
+    /// Kinematic bodies placed since the last step: a ray before the next one boxes them first.
+    std::vector<std::uint32_t> unboxed;
 
     ~State() {
         wheelSets.clear();
@@ -826,7 +828,10 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     // A driven body is boxed by the step, as every awake kinematic one is.
     switch (MotionOf(*slot)) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
-    case Motion::Kinematic: slot->boxStale = true; break; // its velocity comes from the last pose
+    case Motion::Kinematic: // boxed by the step, its velocity coming from the last pose
+        slot->boxStale = true;
+        s.unboxed.push_back(id.index);
+        break;
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
         body.activate(true);
@@ -882,6 +887,7 @@ void BulletWorld::ApplyCentralForce(Id id, const glm::vec3& force) {
 void BulletWorld::Step(float seconds) {
     for (WheelSlot& wheels : m_state->wheelSets)
         if (wheels.used) wheels.wheels->Update(seconds);
+    m_state->unboxed.clear(); // the step boxes them
     // One exact step: no sub-stepping and no interpolation left over.
     m_state->world.stepSimulation(seconds, 1, seconds);
 }
@@ -923,6 +929,14 @@ bool BulletWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
                 slot->boxStale = false;
                 m_state->world.updateSingleAabb(slot->body.get());
             }
+    // So is a kinematic body placed since the last step, or the ray would meet it where it was.
+    for (const std::uint32_t index : m_state->unboxed) {
+        Slot& slot = *m_state->slots[index];
+        if (!slot.used || !slot.body || slot.dormant || !slot.boxStale) continue;
+        slot.boxStale = false;
+        m_state->world.updateSingleAabb(slot.body.get());
+    }
+    m_state->unboxed.clear();
     m_state->world.rayTest(from, to, callback);
     if (!callback.hasHit()) return false;
     m_state->UserOf(*SlotOf(callback.m_collisionObject), callback.child, hit.user, hit.child);

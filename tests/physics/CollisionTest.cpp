@@ -262,5 +262,18 @@ TEST_F(PhysicsTest, BadSizesAndMassesAreLoggedAndNothingBreaks) {
     EXPECT_TRUE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
 }
 
+// A kinematic body the last step boxed is found where it was placed since, off the line of its
+// old box, and no longer where it stood.
+TEST_F(PhysicsTest, RaysBetweenStepsFindAKinematicBodyPlacedSinceTheStep) {
+    GameObject& crate = Body("Crate", {0, 0, 9}, true);
+    Steps(2);
+    crate.GetTransform().SetPosition({6, 0, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(world().Raycast({6, 0, 0}, {0, 0, 1}, 20.0f, hit));
+    EXPECT_EQ(hit.rigidbody, crate.GetComponent<Rigidbody>());
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+    EXPECT_FALSE(world().Raycast({0, 0, 0}, {0, 0, 1}, 20.0f, hit));
+}
+
 } // namespace
 } // namespace citybus::test
