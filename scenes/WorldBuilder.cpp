@@ -146,7 +146,7 @@ struct BlockRecipe {
                 } else if (part == Snow) {
                     AppendRoofSnow(b, lot.building);
                 }
-            } else if (part == Buildings ? !far : true) {
+            } else if (part != Buildings || !far) {
                 // Every tree is an obstacle in both themes; only its crown changes. A far trunk is
                 // hidden by its crown.
                 const palette::Theme& theme = part == Snow ? palette::kSnow : palette::kForest;

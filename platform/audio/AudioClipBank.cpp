@@ -23,8 +23,9 @@ AudioClipBank::AudioClipBank(int sampleRate) : m_sampleRate(sampleRate) {
     for (const AudioClipInfo& info : AudioClipLibrary::All()) {
         Clip clip;
         clip.name = info.name;
+        // An engine is made live at the mix's rate: its share is 1.
         const int rate = static_cast<int>(std::lround(static_cast<float>(sampleRate) * info.rateShare));
-        clip.rate = info.engine ? sampleRate : rate;
+        clip.rate = rate;
         if (info.engine)
             clip.engine = std::make_unique<EngineSynth>(*info.engine, sampleRate);
         else
