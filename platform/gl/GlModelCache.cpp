@@ -10,7 +10,7 @@ const GlMesh& GlModelCache::For(const std::shared_ptr<const Mesh>& mesh) {
         entry.source = mesh;
         // A mesh without arrays of its own has them made for the upload; they go right after.
         entry.gpu = mesh->make ? std::make_unique<GlMesh>(mesh->make()) : std::make_unique<GlMesh>(*mesh);
-        entry.made = static_cast<bool>(mesh->make);
+        entry.made = mesh->make && !mesh->keepUploaded;
     }
     entry.lastUsed = m_frame;
     return *entry.gpu;

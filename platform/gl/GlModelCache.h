@@ -13,7 +13,8 @@ namespace citybus {
 /// The GPU copies of model meshes: each mesh goes up once, however many objects draw it, and goes
 /// away once no one holds the mesh any more. A mesh that makes its arrays for the upload (a city
 /// block's) also goes once it has been out of reach for a while, and is made again when it comes
-/// back: a drive across the city keeps what is round the bus, not every block it has passed.
+/// back: a drive across the city keeps what is round the bus, not every block it has passed. A made
+/// mesh that many objects draw (`Mesh::keepUploaded`) stays up while it exists.
 class GlModelCache {
 public:
     /// Frames a made mesh may stay out of reach before its copy goes: at 60 a second, ten seconds,
@@ -36,7 +37,7 @@ private:
         std::weak_ptr<const Mesh> source; ///< tells a freed mesh from a new one at the same address
         std::unique_ptr<GlMesh> gpu;
         std::uint64_t lastUsed = 0; ///< the frame it was last drawn or kept in
-        bool made = false;          ///< its arrays were made for the upload: it can be made again
+        bool made = false;          ///< made for the upload and free to go when idle: it can be made again
     };
     std::unordered_map<const Mesh*, Entry> m_meshes;
     std::uint64_t m_frame = 0;

@@ -62,8 +62,12 @@ struct Mesh {
     std::vector<std::uint32_t> indices; ///< three per triangle, counter-clockwise seen from outside
     /// Set on a mesh that holds no arrays of its own: a renderer makes them with this when it
     /// uploads the mesh and lets them go once the GPU holds its copy, so they are never all on
-    /// the CPU at once. For the many large meshes a scene draws only a part of at a time.
+    /// the CPU at once. For the many large meshes a scene draws only a part of at a time, and for
+    /// the meshes of models made on demand.
     std::function<Mesh()> make;
+    /// Set on a made mesh many objects draw (a car's, a prop's): a renderer keeps its copy for as
+    /// long as the mesh lives, drawn or not, where a block's goes once out of reach for a while.
+    bool keepUploaded = false;
 
     /// Whether drawing the mesh may show anything.
     bool Drawable() const { return !indices.empty() || make; }

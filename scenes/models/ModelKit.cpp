@@ -64,6 +64,25 @@ std::shared_ptr<const Mesh> Share(MeshBuilder& builder, const std::string& name,
 
 namespace {
 
+using LodsRecipe = std::function<std::vector<Model::Lod>()>;
+
+/// `lods`, each mesh just built swapped for one that holds no arrays but makes them through `again`
+/// (as a block's do), so a renderer keeps only its GPU copy. Building is cheap and gives the same
+/// arrays every time. A mesh held elsewhere too, or made on demand already, stays as it is.
+std::vector<Model::Lod> MadeOnUpload(std::vector<Model::Lod> lods,
+                                     const std::shared_ptr<const LodsRecipe>& again) {
+    for (std::size_t i = 0; i < lods.size(); ++i) {
+        std::shared_ptr<const Mesh>& mesh = lods[i].mesh;
+        if (!mesh || mesh.use_count() != 1 || mesh->make || mesh->indices.empty()) continue;
+        auto made = std::make_shared<Mesh>();
+        made->name = mesh->name;
+        made->make = [again, i] { return (*again)()[i].mesh->WithArrays(); };
+        made->keepUploaded = true;
+        mesh = std::move(made);
+    }
+    return lods;
+}
+
 void SetLods(Model& model, std::vector<Model::Lod> lods) {
     float radius = 0.0f;
     for (const Model::Lod& lod : lods)
@@ -86,7 +105,11 @@ std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
                                                std::function<std::vector<Model::Lod>()> lods) {
     auto model = std::make_shared<Model>();
     model->name = name;
-    model->recipe = [lods = std::move(lods)](Model& self) { SetLods(self, lods()); };
+    const auto again = std::make_shared<const LodsRecipe>(std::move(lods));
+    model->recipe = [again](Model& self) {
+        SetLods(self, (*again)());
+        self.lods = MadeOnUpload(std::move(self.lods), again);
+    };
     return model;
 }
 
@@ -95,10 +118,15 @@ std::shared_ptr<const Model> DeferModel(const std::string& name,
     auto model = std::make_shared<Model>();
     model->name = name;
     model->recipe = [make = std::move(make)](Model& self) {
-        const std::shared_ptr<const Model> made = make();
-        const Model& built = made->Built();
-        self.lods = built.lods;
-        self.boundingRadius = built.boundingRadius;
+        const auto again = std::make_shared<const LodsRecipe>([make] { return make()->Built().lods; });
+        std::vector<Model::Lod> lods;
+        {
+            const std::shared_ptr<const Model> made = make();
+            const Model& built = made->Built();
+            lods = built.lods;
+            self.boundingRadius = built.boundingRadius;
+        }
+        self.lods = MadeOnUpload(std::move(lods), again);
     };
     return model;
 }

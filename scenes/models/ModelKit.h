@@ -31,10 +31,13 @@ std::shared_ptr<const Mesh> Share(MeshBuilder& builder, const std::string& name,
 
 /// A model from its levels of detail, nearest first; the bounding radius is taken from them.
 std::shared_ptr<const Model> MakeModel(const std::string& name, std::vector<Model::Lod> lods);
-/// The same, its levels made by `lods` the first time the model is read (`Model::Built`).
+/// The same, its levels made by `lods` the first time the model is read (`Model::Built`). Only their
+/// bound is kept: each mesh makes its arrays when asked (a renderer's upload, `Mesh::WithArrays`),
+/// so the CPU holds none beside the GPU's copy.
 std::shared_ptr<const Model> MakeModelOnDemand(const std::string& name,
                                                std::function<std::vector<Model::Lod>()> lods);
-/// The model `make` builds, built the first time it is read.
+/// The model `make` builds, built the first time it is read; its meshes are made again when asked,
+/// as those of `MakeModelOnDemand`.
 std::shared_ptr<const Model> DeferModel(const std::string& name,
                                         std::function<std::shared_ptr<const Model>()> make);
 

@@ -5,11 +5,14 @@
 #include "scenes/models/CarModel.h"
 #include "scenes/models/DepotModel.h"
 #include "scenes/models/DotMatrixText.h"
+#include "scenes/models/ModelKit.h"
 #include "scenes/models/PersonModel.h"
 #include "scenes/models/RoadModel.h"
 #include "scenes/models/StreetFurniture.h"
 
+#include <cstring>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -23,11 +26,11 @@ void ExpectSolid(const std::shared_ptr<const Model>& model, const std::string& w
     float last = 0.0f;
     for (const Model::Lod& lod : built.lods) {
         last = std::max(last, 0.0f);
-        if (lod.mesh->indices.empty() && &lod == &built.lods.front()) {
+        if (!lod.mesh->Drawable() && &lod == &built.lods.front()) {
             last = lod.maxDistance; // an empty first level hides the model up close
             continue;
         }
-        const MeshReport report = CheckMesh(*lod.mesh);
+        const MeshReport report = CheckMesh(lod.mesh->WithArrays());
         EXPECT_TRUE(report.Solid()) << what << " / " << lod.mesh->name << ": " << report.Describe();
         EXPECT_GT(lod.maxDistance, last) << what << ": levels of detail run near to far";
         last = lod.maxDistance;
@@ -51,7 +54,7 @@ TEST(ModelBuilders, EveryBusPartIsSolidAndTheCabinFitsInside) {
         ExpectSolid(bus.wheel, name + " wheel");
         EXPECT_GE(bus.passengerSeats.size(), 6u) << name << ": a seat for every boarding passenger";
         EXPECT_NEAR(bus.frontEnd - bus.rearEnd, bus.design.length, 1e-3f) << name;
-        for (const ModelVertex& v : bus.cabin->Built().lods[0].mesh->vertices) {
+        for (const ModelVertex& v : bus.cabin->Built().lods[0].mesh->WithArrays().vertices) {
             ASSERT_LE(std::abs(v.position.x), bus.design.width * 0.5f) << name << " cabin pokes out";
             ASSERT_LE(v.position.y, bus.design.height) << name << " cabin pokes out";
         }
@@ -78,8 +81,8 @@ TEST(ModelBuilders, TheFiveBusesDifferInShapeNotOnlyInColour) {
     const auto blue = CatalogueBuses({0.1f, 0.3f, 0.9f});
     std::vector<ShapeSignature> shapes;
     for (std::size_t i = 0; i < yellow.size(); ++i) {
-        const Mesh& a = *yellow[i].body->Built().lods[1].mesh;
-        const Mesh& b = *blue[i].body->Built().lods[1].mesh;
+        const Mesh a = yellow[i].body->Built().lods[1].mesh->WithArrays();
+        const Mesh b = blue[i].body->Built().lods[1].mesh->WithArrays();
         ASSERT_EQ(a.vertices.size(), b.vertices.size()) << "the livery changes colour only";
         shapes.push_back(Signature(a));
     }
@@ -113,6 +116,65 @@ TEST(ModelBuilders, PeopleAndCarsAreSolid) {
         ExpectSolid(car.wheel, "car wheel");
         EXPECT_EQ(car.wheels.size(), 4u);
     }
+}
+
+/// Whether two meshes hold the same arrays, to the bit.
+bool SameArrays(const Mesh& a, const Mesh& b) {
+    return a.name == b.name && a.indices == b.indices && a.vertices.size() == b.vertices.size() &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(ModelVertex)) == 0;
+}
+
+// A model made on demand keeps only its bound: its meshes hold no arrays and make them when asked,
+// the same to the bit every time and as built directly (a renderer made to upload one again must
+// draw the same picture), every vertex within the bound.
+TEST(ModelBuilders, ModelsMadeOnDemandKeepNoArraysAndMakeTheSameOnesAgain) {
+    const BusModels bus = BuildBusModels(CatalogueBusDesign(3, {0.9f, 0.7f, 0.1f}, 6.0f));
+    const CarModels car = BuildCarModels(CarKind::Saloon);
+    const auto street = [] { return StreetModel(180.0f, 12.0f, 4.0f); };
+    const auto lettering = [] { return DotMatrixTextModel("CITY RUNNER", 1.5f, 0.2f); };
+    const struct {
+        const char* what;
+        std::shared_ptr<const Model> model;
+        std::shared_ptr<const Model> direct; ///< the same built straight away, when there is a way to
+    } cases[] = {
+        {"bus body", bus.body, nullptr},
+        {"bus cabin", bus.cabin, nullptr},
+        {"bus door", bus.frontDoorLeaf, nullptr},
+        {"bus wheel", bus.wheel, nullptr},
+        {"car shell", car.shell, nullptr},
+        {"car details", car.details, nullptr},
+        {"car wheel", car.wheel, nullptr},
+        {"street", DeferModel("street", street), street()},
+        {"lettering", DeferModel("destination", lettering), lettering()},
+    };
+    for (const auto& c : cases) {
+        const Model& built = c.model->Built();
+        float reach = 0.0f;
+        std::size_t made = 0;
+        for (std::size_t l = 0; l < built.lods.size(); ++l) {
+            const Mesh& mesh = *built.lods[l].mesh;
+            if (!mesh.Drawable()) continue; // a bus's empty first level: nothing to make
+            EXPECT_TRUE(mesh.vertices.empty() && mesh.indices.empty()) << c.what << " / " << mesh.name;
+            EXPECT_TRUE(mesh.keepUploaded) << c.what << " / " << mesh.name << ": shared, kept up once made";
+            const Mesh first = mesh.WithArrays();
+            ASSERT_FALSE(first.indices.empty()) << c.what << " / " << mesh.name;
+            EXPECT_TRUE(SameArrays(first, mesh.WithArrays()))
+                << c.what << " / " << mesh.name << ": made anew";
+            if (c.direct) {
+                EXPECT_TRUE(SameArrays(first, *c.direct->lods[l].mesh)) << c.what << ": not as built";
+            }
+            for (const ModelVertex& v : first.vertices)
+                reach = std::max(reach, glm::length(v.position));
+            ++made;
+        }
+        EXPECT_GT(made, 0u) << c.what;
+        EXPECT_FLOAT_EQ(built.boundingRadius, reach) << c.what;
+    }
+    // A model held elsewhere too (a shelf's) is handed on as it is: its meshes stay its own.
+    const auto held = street();
+    const auto passed = DeferModel("street", [held] { return held; });
+    EXPECT_TRUE(passed->Built().lods.front().mesh == held->lods.front().mesh);
+    EXPECT_FALSE(held->lods.front().mesh->indices.empty());
 }
 
 TEST(ModelBuilders, StreetFurnitureIsSolid) {

@@ -96,8 +96,10 @@ protected:
         return Capture();
     }
     /// A tinted magenta cube whose mesh keeps no arrays: each upload makes them, counted in `made`.
-    Transform& AddMadeCube(int& made, const glm::vec3& position) {
+    /// A `shared` one (a prop's, a car's) keeps its upload for as long as it lives.
+    Transform& AddMadeCube(int& made, const glm::vec3& position, bool shared = false) {
         auto unmade = std::make_shared<Mesh>();
+        unmade->keepUploaded = shared;
         unmade->make = [&made] {
             ++made;
             return *ColouredCubeMesh({1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.1f, 1.0f, 1.0f});
@@ -369,13 +371,16 @@ TEST_F(WindowTest, EveryRendererSetUpBuildsItsProgramsAndDrawsTheScene) {
 }
 
 // A mesh made for its upload (a city block's) keeps its GPU copy while it is near, seen or not, and
-// lets it go once it has been out of reach for a while; back in view it is made again.
+// lets it go once it has been out of reach for a while; back in view it is made again. A shared
+// one, beside it, is made once and stays.
 TEST_F(WindowTest, AMadeMeshStaysUploadedWhileNearAndGoesOnceLongOutOfReach) {
-    int made = 0;
-    const glm::vec3 inView(0.0f, 1.5f, 4.0f);
+    int made = 0, shared = 0;
+    const glm::vec3 inView(0.0f, 1.5f, 4.0f), beside(2.5f, 0.0f, 0.0f);
     Transform& at = AddMadeCube(made, inView);
+    Transform& kept = AddMadeCube(shared, inView + beside, true);
     Frames(2);
     ASSERT_EQ(made, 1);
+    ASSERT_EQ(shared, 1);
     struct Case {
         const char* where;
         glm::vec3 position; // the camera stands at z = -16 looking along +z; the fog ends at 260 m
@@ -391,12 +396,15 @@ TEST_F(WindowTest, AMadeMeshStaysUploadedWhileNearAndGoesOnceLongOutOfReach) {
         // Nudged every frame: a still window is not drawn again, and only drawn frames count.
         for (std::uint64_t frame = 0; frame < away.frames; ++frame) {
             at.SetPosition(away.position + glm::vec3(0.0f, 0.01f * static_cast<float>(frame % 2), 0.0f));
+            kept.SetPosition(away.position + beside);
             Frames(1);
         }
         at.SetPosition(inView);
+        kept.SetPosition(inView + beside);
         Frames(1);
         EXPECT_EQ(made - before, away.madeAgain);
     }
+    EXPECT_EQ(shared, 1);
 }
 
 // Bodies move at 50 Hz steps and are drawn between their last two: at a step boundary exactly the

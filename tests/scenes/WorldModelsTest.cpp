@@ -152,7 +152,7 @@ TEST_F(WorldModels, TheVergeLiesWhereNoStreetCoversIt) {
         ASSERT_NE(verge, nullptr) << path;
         const MeshRenderer* renderer = verge->GetComponent<MeshRenderer>();
         ASSERT_TRUE(renderer && renderer->model) << path;
-        const Mesh& mesh = *renderer->model->Built().lods.front().mesh;
+        const Mesh mesh = renderer->model->Built().lods.front().mesh->WithArrays();
         const glm::vec3 origin = verge->GetTransform().GetPosition();
         const WorldLayout& layout = content->layout;
         for (const StreetLayout& street : layout.streets)
