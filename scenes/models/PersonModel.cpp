@@ -12,25 +12,20 @@ constexpr float kFar = 60.0f; ///< m beyond which a figure is not drawn at all
 
 std::shared_ptr<const Model> Limb(const std::string& name, const glm::vec3& sleeve, const glm::vec3& end,
                                   float length, float thickness, float endLength) {
-    MeshBuilder b;
-    // Hangs down from its joint at the origin.
-    PaintBox(b, sleeve, {0, -(length - endLength) * 0.5f, 0}, {thickness, length - endLength, thickness});
-    PaintBox(b, end, {0, -length + endLength * 0.5f, endLength > 0.1f ? 0.04f : 0.0f},
-             {thickness * 0.92f, endLength, endLength > 0.1f ? thickness * 1.5f : thickness * 0.9f});
-    return MakeModel(name, {{Share(b, name), kFar}});
+    return MakeModelOnDemand(name, [=] {
+        MeshBuilder b;
+        // Hangs down from its joint at the origin.
+        PaintBox(b, sleeve, {0, -(length - endLength) * 0.5f, 0}, {thickness, length - endLength, thickness});
+        PaintBox(b, end, {0, -length + endLength * 0.5f, endLength > 0.1f ? 0.04f : 0.0f},
+                 {thickness * 0.92f, endLength, endLength > 0.1f ? thickness * 1.5f : thickness * 0.9f});
+        return std::vector<Model::Lod>{{Share(b, name), kFar}};
+    });
 }
 
-} // namespace
-
-PersonModels BuildPersonModels(const PersonStyle& style, const std::string& name) {
+/// The head, neck and trunk down to the hips.
+std::shared_ptr<const Mesh> Body(const PersonStyle& style, const std::string& name) {
     const float s = style.height / 1.75f;
-    PersonModels out;
     const float hip = 0.9f * s, shoulder = 1.42f * s;
-    out.hipLeft = {-0.1f * s, hip, 0};
-    out.hipRight = {0.1f * s, hip, 0};
-    out.shoulderLeft = {-0.25f * s, shoulder, 0};
-    out.shoulderRight = {0.25f * s, shoulder, 0};
-
     MeshBuilder b;
     const float waist = style.coat ? 0.72f * s : 0.86f * s;
     PaintBox(b, style.legs, {0, hip - 0.02f * s, 0}, {0.36f * s, 0.16f * s, 0.22f * s});
@@ -62,7 +57,23 @@ PersonModels BuildPersonModels(const PersonStyle& style, const std::string& name
     OcclusionSettings occlusion;
     occlusion.groundStrength = 0.0f;
     occlusion.contactDistance = 0.05f;
-    out.body = MakeModel(name, {{Share(b, name, &occlusion), kFar}});
+    return Share(b, name, &occlusion);
+}
+
+} // namespace
+
+PersonModels BuildPersonModels(const PersonStyle& style, const std::string& name) {
+    const float s = style.height / 1.75f;
+    PersonModels out;
+    const float hip = 0.9f * s, shoulder = 1.42f * s;
+    out.hipLeft = {-0.1f * s, hip, 0};
+    out.hipRight = {0.1f * s, hip, 0};
+    out.shoulderLeft = {-0.25f * s, shoulder, 0};
+    out.shoulderRight = {0.25f * s, shoulder, 0};
+    // Made when first drawn: headless play never needs the meshes.
+    out.body = MakeModelOnDemand(name, [style, name] {
+        return std::vector<Model::Lod>{{Body(style, name), kFar}};
+    });
 
     const float arm = 0.62f * s, leg = hip - 0.02f * s;
     out.armLeft = Limb(name + "-arm", style.top, style.skin, arm, 0.11f * s, 0.09f * s);

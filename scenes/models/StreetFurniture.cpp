@@ -3,16 +3,23 @@
 #include "platform/mesh/Lathe.h"
 #include "scenes/models/ModelKit.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace citybus {
 
 namespace {
 
-std::shared_ptr<const Model> One(MeshBuilder& b, const std::string& name, float far) {
-    OcclusionSettings occlusion;
-    occlusion.groundFade = 0.8f;
-    return MakeModel(name, {{Share(b, name, &occlusion), far}});
+/// A piece that `paint` draws at its origin, made when first drawn: headless play never needs it.
+std::shared_ptr<const Model> One(const std::string& name, float far,
+                                 std::function<void(MeshBuilder&)> paint) {
+    return MakeModelOnDemand(name, [name, far, paint = std::move(paint)] {
+        MeshBuilder b;
+        paint(b);
+        OcclusionSettings occlusion;
+        occlusion.groundFade = 0.8f;
+        return std::vector<Model::Lod>{{Share(b, name, &occlusion), far}};
+    });
 }
 
 } // namespace
@@ -70,76 +77,79 @@ void AppendTree(MeshBuilder& b, const palette::Theme& theme, int kind, bool trun
 
 StreetFurniture BuildStreetFurniture(const palette::Theme& theme) {
     StreetFurniture out;
-    MeshBuilder b;
-    AppendLamp(b);
-    out.lamp = One(b, "street-lamp", 200.0f);
-    AppendTrafficLight(b);
-    out.trafficLight = One(b, "traffic-light", 200.0f);
+    out.lamp = One("street-lamp", 200.0f, AppendLamp);
+    out.trafficLight = One("traffic-light", 200.0f, AppendTrafficLight);
 
     // Shelter: a back wall of glass in a frame, a roof, a bench inside, an advert panel at one end.
-    PaintBox(b, palette::kPole, {0.6f, 1.25f, -2.45f}, {0.1f, 2.5f, 0.1f});
-    PaintBox(b, palette::kPole, {0.6f, 1.25f, 2.45f}, {0.1f, 2.5f, 0.1f});
-    PaintBox(b, palette::kPole, {-0.6f, 1.25f, -2.45f}, {0.1f, 2.5f, 0.1f});
-    PaintBox(b, palette::kPole, {-0.6f, 1.25f, 2.45f}, {0.1f, 2.5f, 0.1f});
-    PaintBox(b, palette::kGlassSheen, {-0.6f, 1.3f, 0}, {0.04f, 2.0f, 4.8f});
-    PaintBox(b, palette::kSignBlue, {0, 2.6f, 0}, {1.6f, 0.14f, 5.3f});
-    if (theme.snow) PaintBox(b, theme.roofSnow, {0, 2.71f, 0}, {1.5f, 0.08f, 5.2f});
-    PaintBox(b, palette::kSignWhite, {0.05f, 1.3f, -2.45f}, {1.05f, 1.7f, 0.06f});
-    PaintBox(b, palette::kIndicator, {0.05f, 1.3f, -2.41f}, {0.9f, 1.5f, 0.02f});
-    PaintBox(b, palette::kWood, {-0.3f, 0.48f, 0.3f}, {0.45f, 0.07f, 2.6f});
-    PaintBox(b, palette::kPole, {-0.3f, 0.22f, 0.3f}, {0.08f, 0.44f, 2.4f});
-    out.shelter = One(b, "bus-shelter", 250.0f);
+    out.shelter = One("bus-shelter", 250.0f, [theme](MeshBuilder& b) {
+        PaintBox(b, palette::kPole, {0.6f, 1.25f, -2.45f}, {0.1f, 2.5f, 0.1f});
+        PaintBox(b, palette::kPole, {0.6f, 1.25f, 2.45f}, {0.1f, 2.5f, 0.1f});
+        PaintBox(b, palette::kPole, {-0.6f, 1.25f, -2.45f}, {0.1f, 2.5f, 0.1f});
+        PaintBox(b, palette::kPole, {-0.6f, 1.25f, 2.45f}, {0.1f, 2.5f, 0.1f});
+        PaintBox(b, palette::kGlassSheen, {-0.6f, 1.3f, 0}, {0.04f, 2.0f, 4.8f});
+        PaintBox(b, palette::kSignBlue, {0, 2.6f, 0}, {1.6f, 0.14f, 5.3f});
+        if (theme.snow) PaintBox(b, theme.roofSnow, {0, 2.71f, 0}, {1.5f, 0.08f, 5.2f});
+        PaintBox(b, palette::kSignWhite, {0.05f, 1.3f, -2.45f}, {1.05f, 1.7f, 0.06f});
+        PaintBox(b, palette::kIndicator, {0.05f, 1.3f, -2.41f}, {0.9f, 1.5f, 0.02f});
+        PaintBox(b, palette::kWood, {-0.3f, 0.48f, 0.3f}, {0.45f, 0.07f, 2.6f});
+        PaintBox(b, palette::kPole, {-0.3f, 0.22f, 0.3f}, {0.08f, 0.44f, 2.4f});
+    });
 
-    PaintBox(b, palette::kPole, {0, 1.3f, 0}, {0.09f, 2.6f, 0.09f});
-    PaintBox(b, palette::kSignBlue, {0, 2.55f, 0}, {0.06f, 0.6f, 0.6f}, 0.02f);
-    PaintBox(b, palette::kSignWhite, {0, 2.55f, 0}, {0.08f, 0.36f, 0.36f});
-    PaintBox(b, palette::kSignBlue, {0, 2.57f, 0}, {0.1f, 0.16f, 0.06f});
-    PaintBox(b, palette::kSignBlue, {0, 2.5f, 0}, {0.1f, 0.06f, 0.2f});
-    out.stopSign = One(b, "stop-sign", 250.0f);
+    out.stopSign = One("stop-sign", 250.0f, [](MeshBuilder& b) {
+        PaintBox(b, palette::kPole, {0, 1.3f, 0}, {0.09f, 2.6f, 0.09f});
+        PaintBox(b, palette::kSignBlue, {0, 2.55f, 0}, {0.06f, 0.6f, 0.6f}, 0.02f);
+        PaintBox(b, palette::kSignWhite, {0, 2.55f, 0}, {0.08f, 0.36f, 0.36f});
+        PaintBox(b, palette::kSignBlue, {0, 2.57f, 0}, {0.1f, 0.16f, 0.06f});
+        PaintBox(b, palette::kSignBlue, {0, 2.5f, 0}, {0.1f, 0.06f, 0.2f});
+    });
 
-    PaintBox(b, palette::kWood, {0, 0.45f, 0}, {0.45f, 0.07f, 1.8f});
-    PaintBox(b, palette::kWood, {-0.2f, 0.75f, 0}, {0.06f, 0.35f, 1.8f});
-    for (float z : {-0.75f, 0.75f})
-        PaintBox(b, palette::kPole, {-0.05f, 0.22f, z}, {0.4f, 0.44f, 0.07f});
-    out.bench = One(b, "bench", 120.0f);
+    out.bench = One("bench", 120.0f, [](MeshBuilder& b) {
+        PaintBox(b, palette::kWood, {0, 0.45f, 0}, {0.45f, 0.07f, 1.8f});
+        PaintBox(b, palette::kWood, {-0.2f, 0.75f, 0}, {0.06f, 0.35f, 1.8f});
+        for (float z : {-0.75f, 0.75f})
+            PaintBox(b, palette::kPole, {-0.05f, 0.22f, z}, {0.4f, 0.44f, 0.07f});
+    });
 
     // Toll booth: white cabin, glazed on three sides, a flat roof with a red band.
-    PaintBox(b, {0.92f, 0.92f, 0.9f}, {0, 1.3f, 0}, {1.6f, 2.6f, 2.4f}, 0.05f);
-    PaintBox(b, palette::kGlass, {0, 1.7f, 0}, {1.65f, 0.9f, 2.0f});
-    PaintBox(b, palette::kGlass, {0, 1.7f, 0}, {1.3f, 0.9f, 2.45f});
-    PaintBox(b, palette::kBarrierRed, {0, 2.7f, 0}, {1.8f, 0.2f, 2.6f});
-    out.tollBooth = One(b, "toll-booth", 300.0f);
+    out.tollBooth = One("toll-booth", 300.0f, [](MeshBuilder& b) {
+        PaintBox(b, {0.92f, 0.92f, 0.9f}, {0, 1.3f, 0}, {1.6f, 2.6f, 2.4f}, 0.05f);
+        PaintBox(b, palette::kGlass, {0, 1.7f, 0}, {1.65f, 0.9f, 2.0f});
+        PaintBox(b, palette::kGlass, {0, 1.7f, 0}, {1.3f, 0.9f, 2.45f});
+        PaintBox(b, palette::kBarrierRed, {0, 2.7f, 0}, {1.8f, 0.2f, 2.6f});
+    });
 
     // Canopy: a deep roof on four posts spanning the lane and the booth, a sign band along its front.
-    for (float x : {-4.6f, 3.4f})
-        for (float z : {-2.2f, 2.2f})
-            PaintBox(b, palette::kMetal, {x, 2.6f, z}, {0.3f, 5.2f, 0.3f});
-    PaintBox(b, {0.93f, 0.93f, 0.92f}, {-0.6f, 5.45f, 0}, {9.2f, 0.5f, 6.0f});
-    PaintBox(b, palette::kSignBlue, {-0.6f, 5.45f, 3.02f}, {8.8f, 0.34f, 0.06f});
-    PaintBox(b, palette::kSignBlue, {-0.6f, 5.45f, -3.02f}, {8.8f, 0.34f, 0.06f});
-    PaintBox(b, {0.15f, 0.8f, 0.35f}, {0.0f, 5.45f, -3.06f}, {0.5f, 0.26f, 0.04f});
-    if (theme.snow) PaintBox(b, theme.roofSnow, {-0.6f, 5.74f, 0}, {9.0f, 0.1f, 5.8f});
-    out.tollCanopy = One(b, "toll-canopy", 400.0f);
+    out.tollCanopy = One("toll-canopy", 400.0f, [theme](MeshBuilder& b) {
+        for (float x : {-4.6f, 3.4f})
+            for (float z : {-2.2f, 2.2f})
+                PaintBox(b, palette::kMetal, {x, 2.6f, z}, {0.3f, 5.2f, 0.3f});
+        PaintBox(b, {0.93f, 0.93f, 0.92f}, {-0.6f, 5.45f, 0}, {9.2f, 0.5f, 6.0f});
+        PaintBox(b, palette::kSignBlue, {-0.6f, 5.45f, 3.02f}, {8.8f, 0.34f, 0.06f});
+        PaintBox(b, palette::kSignBlue, {-0.6f, 5.45f, -3.02f}, {8.8f, 0.34f, 0.06f});
+        PaintBox(b, {0.15f, 0.8f, 0.35f}, {0.0f, 5.45f, -3.06f}, {0.5f, 0.26f, 0.04f});
+        if (theme.snow) PaintBox(b, theme.roofSnow, {-0.6f, 5.74f, 0}, {9.0f, 0.1f, 5.8f});
+    });
 
     // Barrier arm: red and white bands from the pivot out along +X, a counterweight behind.
-    for (int band = 0; band < 6; ++band)
-        PaintBox(b, band % 2 == 0 ? palette::kBarrierRed : palette::kSignWhite, {0.45f + 0.9f * band, 0, 0},
-                 {0.9f, 0.14f, 0.1f});
-    PaintBox(b, palette::kPole, {-0.25f, 0, 0}, {0.5f, 0.3f, 0.3f});
-    out.barrierArm = One(b, "barrier-arm", 300.0f);
+    out.barrierArm = One("barrier-arm", 300.0f, [](MeshBuilder& b) {
+        for (int band = 0; band < 6; ++band)
+            PaintBox(b, band % 2 == 0 ? palette::kBarrierRed : palette::kSignWhite,
+                     {0.45f + 0.9f * band, 0, 0}, {0.9f, 0.14f, 0.1f});
+        PaintBox(b, palette::kPole, {-0.25f, 0, 0}, {0.5f, 0.3f, 0.3f});
+    });
 
     // Fence: posts and two rails; a low wall under it.
-    PaintBox(b, palette::kKerb, {0, 0.25f, 0}, {10.0f, 0.5f, 0.3f});
-    for (int post = 0; post < 3; ++post)
-        PaintBox(b, palette::kPole, {-4.8f + 4.8f * post, 1.0f, 0}, {0.12f, 1.0f, 0.12f});
-    PaintBox(b, palette::kPole, {0, 1.05f, 0}, {10.0f, 0.06f, 0.06f});
-    PaintBox(b, palette::kPole, {0, 1.42f, 0}, {10.0f, 0.06f, 0.06f});
-    out.fence = One(b, "fence", 300.0f);
+    out.fence = One("fence", 300.0f, [](MeshBuilder& b) {
+        PaintBox(b, palette::kKerb, {0, 0.25f, 0}, {10.0f, 0.5f, 0.3f});
+        for (int post = 0; post < 3; ++post)
+            PaintBox(b, palette::kPole, {-4.8f + 4.8f * post, 1.0f, 0}, {0.12f, 1.0f, 0.12f});
+        PaintBox(b, palette::kPole, {0, 1.05f, 0}, {10.0f, 0.06f, 0.06f});
+        PaintBox(b, palette::kPole, {0, 1.42f, 0}, {10.0f, 0.06f, 0.06f});
+    });
 
-    for (int kind = 0; kind < 3; ++kind) {
-        AppendTree(b, theme, kind, true, true);
-        out.trees.push_back(One(b, "tree" + std::to_string(kind), 350.0f));
-    }
+    for (int kind = 0; kind < 3; ++kind)
+        out.trees.push_back(One("tree" + std::to_string(kind), 350.0f,
+                                [theme, kind](MeshBuilder& b) { AppendTree(b, theme, kind, true, true); }));
     return out;
 }
 

@@ -130,6 +130,8 @@ bool SameArrays(const Mesh& a, const Mesh& b) {
 TEST(ModelBuilders, ModelsMadeOnDemandKeepNoArraysAndMakeTheSameOnesAgain) {
     const BusModels bus = BuildBusModels(CatalogueBusDesign(3, {0.9f, 0.7f, 0.1f}, 6.0f));
     const CarModels car = BuildCarModels(CarKind::Saloon);
+    const PersonModels person = BuildPersonModels(CrowdStyle(2), "person2");
+    const StreetFurniture furniture = BuildStreetFurniture(palette::kSnow);
     const auto street = [] { return StreetModel(180.0f, 12.0f, 4.0f); };
     const auto lettering = [] { return DotMatrixTextModel("CITY RUNNER", 1.5f, 0.2f); };
     const struct {
@@ -144,6 +146,10 @@ TEST(ModelBuilders, ModelsMadeOnDemandKeepNoArraysAndMakeTheSameOnesAgain) {
         {"car shell", car.shell, nullptr},
         {"car details", car.details, nullptr},
         {"car wheel", car.wheel, nullptr},
+        {"person", person.body, nullptr},
+        {"person's leg", person.legLeft, nullptr},
+        {"shelter", furniture.shelter, nullptr},
+        {"tree", furniture.trees.back(), nullptr},
         {"street", DeferModel("street", street), street()},
         {"lettering", DeferModel("destination", lettering), lettering()},
     };
