@@ -312,29 +312,29 @@ WorldObjects BuildWorld(Scene& scene, const WorldLayout& layout) {
         blocks[b]->occlusion.betweenParts = false;
         if (layout.blocks[b].district == DistrictKind::Park) blocks[b]->parkLawn = layout.blocks[b].buildable;
     }
+    // A block's buildings and trunks are colliders of one object, which stands at the world's
+    // origin so each box is placed at exactly the point it is worked out at.
+    std::vector<GameObject*> solids(blocks.size(), nullptr);
     int lot = 0;
     for (const LotLayout& entry : layout.lots) {
-        const std::string index = std::to_string(lot);
-        BlockRecipe::Lot& drawn = blocks[static_cast<std::size_t>(entry.block)]->lots.emplace_back();
+        const auto block = static_cast<std::size_t>(entry.block);
+        BlockRecipe::Lot& drawn = blocks[block]->lots.emplace_back();
         drawn.tree = entry.tree;
         drawn.base = entry.centre - glm::vec3(0, entry.size.y * 0.5f, 0);
+        GameObject*& holder = solids[block];
+        if (!holder) holder = &scene.CreateObject(blocks[block]->name + "Solids", &buildings.GetTransform());
+        BoxCollider& box = holder->AddComponent<BoxCollider>();
         if (!entry.tree) {
             drawn.building = LotOf(entry, static_cast<unsigned>(lot) * 31u + 7u);
             // The collider stands where the building does, as tall as it is drawn.
             const float height = BuildingHeight(drawn.building);
             drawn.top = height;
-            GameObject& solid = scene.CreateObject("Building" + index, &buildings.GetTransform());
-            solid.GetTransform().SetPosition(drawn.base);
-            BoxCollider& box = solid.AddComponent<BoxCollider>();
             box.size = {entry.size.x, height, entry.size.z};
-            box.center = {0, height * 0.5f, 0};
+            box.center = drawn.base + glm::vec3(0, height * 0.5f, 0);
         } else {
             drawn.kind = lot % 3;
-            GameObject& trunk = scene.CreateObject("Trunk" + index, &buildings.GetTransform());
-            trunk.GetTransform().SetPosition(drawn.base);
-            BoxCollider& box = trunk.AddComponent<BoxCollider>();
             box.size = {0.6f, 4.0f, 0.6f};
-            box.center = {0, 2.0f, 0};
+            box.center = drawn.base + glm::vec3(0, 2.0f, 0);
         }
         ++lot;
     }
