@@ -11,6 +11,7 @@
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <unordered_map>
 
@@ -36,20 +37,58 @@ struct Slot {
     BulletWorld::ObjectSettings settings;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btBoxShape>> children;
-    std::unique_ptr<btRigidBody> body; ///< null for a member of a cell
-    btTransform placed;                ///< the body's pose as last created or placed
-    // A cell: the member slot of each child of its compound, in child order.
+    std::unique_ptr<btRigidBody> body;
+    btTransform placed; ///< the body's pose as last created or placed
+    // A cell: the member of each child of its compound, in child order.
     bool cell = false;
+    bool grown = false; ///< gained children since its arrays were last fitted to them
     std::int64_t cellKey = 0;
-    std::vector<std::uint32_t> members;
-    // A member of a cell: where it sits and the box it is.
+    std::vector<std::uint32_t> childMembers;
+    Pose pose; ///< where a dormant trigger was last placed
+};
+
+// Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
+struct SharedBox {
+    std::unique_ptr<btBoxShape> shape;
+    std::size_t users = 0;
+};
+using SharedBoxes = std::map<std::array<float, 3>, SharedBox>;
+
+/// A still box in its cell's compound. The city has thousands, so each keeps only what it needs,
+/// apart from the slots of objects with a body of their own.
+struct Member {
+    std::uint32_t generation = 0;
+    bool used = false;
+    std::uint32_t user = 0;
     std::uint32_t cellSlot = BulletWorld::kNoIndex;
     int child = -1;
-    Pose pose;                 ///< also where a dormant trigger was last placed
-    btBoxShape* box = nullptr; ///< shared by every member of the same size
-    glm::vec3 boxHalfExtents{0.0f};
+    /// The slot of the body it was rebuilt into, which its id then stands for.
+    std::uint32_t slot = BulletWorld::kNoIndex;
+    Pose pose;
+    SharedBoxes::iterator box; ///< while in a cell
 
-    bool IsMember() const { return cellSlot != BulletWorld::kNoIndex; }
+    btBoxShape& Box() const { return *box->second.shape; }
+};
+
+// A member's id is its index with this bit, so the two kinds of id never meet.
+constexpr std::uint32_t kMemberBit = 0x80000000u;
+
+/// A cell's compound, whose arrays can be fitted to its children once they stop coming: Bullet's
+/// arrays grow by doubling and never give back.
+class CellShape : public btCompoundShape {
+public:
+    CellShape() : btCompoundShape(true) {}
+    void Fit() {
+        if (m_children.capacity() == m_children.size()) return;
+        btAlignedObjectArray<btCompoundShapeChild> kept;
+        kept.reserve(m_children.size());
+        for (int i = 0; i < m_children.size(); ++i)
+            kept.push_back(m_children[i]);
+        m_children.clear(); // frees the old storage
+        m_children.reserve(kept.size());
+        for (int i = 0; i < kept.size(); ++i)
+            m_children.push_back(kept[i]);
+    }
 };
 
 struct WheelSlot {
@@ -355,15 +394,13 @@ struct BulletWorld::State {
     btSequentialImpulseConstraintSolver solver;
     CityDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    // Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
     // Declared before the slots, so it outlives the cells' shapes that point at them.
-    struct SharedBox {
-        std::unique_ptr<btBoxShape> shape;
-        std::size_t users = 0;
-    };
-    std::map<std::array<float, 3>, SharedBox> sharedBoxes;
+    SharedBoxes sharedBoxes;
     std::vector<std::unique_ptr<Slot>> slots;
     std::vector<std::uint32_t> freeSlots;
+    std::deque<Member> members; ///< a deque: no spare room doubled, and records stay put
+    std::vector<std::uint32_t> freeMembers;
+    std::vector<std::uint32_t> grownCells; ///< cell slots to fit before the next step
     std::vector<WheelSlot> wheelSets;
     std::unordered_map<std::int64_t, std::uint32_t> cells; ///< cell key → slot
     glm::vec2 cellOrigin{0.0f};
@@ -391,18 +428,32 @@ struct BulletWorld::State {
         slots.push_back(std::make_unique<Slot>());
         return static_cast<std::uint32_t>(slots.size() - 1);
     }
-    btBoxShape* AcquireBox(const glm::vec3& halfExtents) {
-        SharedBox& shared = sharedBoxes[{halfExtents.x, halfExtents.y, halfExtents.z}];
+    std::uint32_t TakeMember() {
+        if (!freeMembers.empty()) {
+            const std::uint32_t index = freeMembers.back();
+            freeMembers.pop_back();
+            return index;
+        }
+        members.emplace_back();
+        return static_cast<std::uint32_t>(members.size() - 1);
+    }
+    void FreeMember(std::uint32_t index) {
+        Member& member = members[index];
+        member.used = false;
+        member.slot = kNoIndex;
+        ++member.generation;
+        freeMembers.push_back(index);
+    }
+    SharedBoxes::iterator AcquireBox(const glm::vec3& halfExtents) {
+        const auto found = sharedBoxes.try_emplace({halfExtents.x, halfExtents.y, halfExtents.z}).first;
+        SharedBox& shared = found->second;
         if (!shared.shape) shared.shape = MakeBox(halfExtents);
         ++shared.users;
-        return shared.shape.get();
+        return found;
     }
-    void ReleaseBox(Slot& member) {
-        if (!member.box) return;
-        const glm::vec3& h = member.boxHalfExtents;
-        auto found = sharedBoxes.find({h.x, h.y, h.z});
-        if (found != sharedBoxes.end() && --found->second.users == 0) sharedBoxes.erase(found);
-        member.box = nullptr;
+    void ReleaseBox(Member& member) {
+        if (--member.box->second.users == 0) sharedBoxes.erase(member.box);
+        member.box = {};
     }
 
     void FreeSlot(std::uint32_t index) {
@@ -410,11 +461,9 @@ struct BulletWorld::State {
         slot.body.reset();
         slot.shape.reset();
         slot.children.clear();
-        ReleaseBox(slot);
-        slot.members.clear();
+        slot.childMembers = {};
         slot.cell = false;
-        slot.cellSlot = kNoIndex;
-        slot.child = -1;
+        slot.grown = false;
         if (slot.dormant) --dormantObjects;
         slot.dormant = false;
         slot.posePending = false;
@@ -436,6 +485,22 @@ struct BulletWorld::State {
         return slot && slot->body ? slot : nullptr;
     }
 
+    /// A fresh slot made an object with a body of its own.
+    void MakeBody(Slot& slot, const ObjectSettings& settings, std::span<const Box> boxes, const Pose& pose) {
+        slot.used = true;
+        slot.keepAwake = false;
+        slot.settings = ObjectSettings{};
+        BuildShape(slot, boxes);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
+        slot.body = std::make_unique<btRigidBody>(info);
+        slot.body->setUserPointer(&slot);
+        slot.body->setWorldTransform(ToBullet(pose));
+        slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
+        slot.placed = slot.body->getWorldTransform();
+        Configure(slot, settings);
+        AddToWorld(slot);
+    }
+
     /// Flat pieces of ground and upright scenery keep to cells of their own, so what drives over
     /// the ground does not meet the buildings' object on the way.
     std::int64_t CellKeyOf(const Pose& pose, const glm::vec3& halfExtents) const {
@@ -446,8 +511,8 @@ struct BulletWorld::State {
     }
 
     void AddMember(std::uint32_t index) {
-        Slot& member = *slots[index];
-        const std::int64_t key = CellKeyOf(member.pose, HalfExtentsOf(*member.box));
+        Member& member = members[index];
+        const std::int64_t key = CellKeyOf(member.pose, HalfExtentsOf(member.Box()));
         auto found = cells.find(key);
         if (found == cells.end()) {
             const std::uint32_t cellIndex = TakeSlot();
@@ -458,7 +523,7 @@ struct BulletWorld::State {
             cell.hasShapes = true;
             cell.compound = true;
             cell.settings = ObjectSettings{};
-            cell.shape = std::make_unique<btCompoundShape>(true);
+            cell.shape = std::make_unique<CellShape>();
             btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, cell.shape.get());
             cell.body = std::make_unique<btRigidBody>(info);
             cell.body->setUserPointer(&cell);
@@ -470,25 +535,29 @@ struct BulletWorld::State {
         auto& compound = static_cast<btCompoundShape&>(*cell.shape);
         member.cellSlot = found->second;
         member.child = compound.getNumChildShapes();
-        compound.addChildShape(ToBullet(member.pose), member.box);
-        cell.members.push_back(index);
+        compound.addChildShape(ToBullet(member.pose), &member.Box());
+        cell.childMembers.push_back(index);
+        if (!cell.grown) {
+            cell.grown = true;
+            grownCells.push_back(found->second);
+        }
         world.updateSingleAabb(cell.body.get());
     }
 
     void RemoveMember(std::uint32_t index) {
-        Slot& member = *slots[index];
+        Member& member = members[index];
         const std::uint32_t cellIndex = member.cellSlot;
         Slot& cell = *slots[cellIndex];
         auto& compound = static_cast<btCompoundShape&>(*cell.shape);
         // Bullet moves the last child into the gap; the member list follows it.
         const auto child = static_cast<std::size_t>(member.child);
         compound.removeChildShapeByIndex(member.child);
-        cell.members[child] = cell.members.back();
-        cell.members.pop_back();
-        if (child < cell.members.size()) slots[cell.members[child]]->child = member.child;
+        cell.childMembers[child] = cell.childMembers.back();
+        cell.childMembers.pop_back();
+        if (child < cell.childMembers.size()) members[cell.childMembers[child]].child = member.child;
         member.cellSlot = kNoIndex;
         member.child = -1;
-        if (!cell.members.empty()) {
+        if (!cell.childMembers.empty()) {
             world.updateSingleAabb(cell.body.get());
             return;
         }
@@ -497,11 +566,37 @@ struct BulletWorld::State {
         FreeSlot(cellIndex);
     }
 
+    /// Once a step's worth of scenery has joined, its cells' arrays hold no spare room.
+    void FitGrownCells() {
+        for (const std::uint32_t index : grownCells) {
+            Slot& cell = *slots[index];
+            if (!cell.used || !cell.cell || !cell.grown) continue;
+            cell.grown = false;
+            static_cast<CellShape&>(*cell.shape).Fit();
+            cell.childMembers.shrink_to_fit();
+        }
+        grownCells.clear();
+    }
+
+    void PlaceMember(std::uint32_t index, const Pose& pose) {
+        Member& member = members[index];
+        if (member.pose == pose) return;
+        member.pose = pose;
+        Slot& cell = *slots[member.cellSlot];
+        if (CellKeyOf(pose, HalfExtentsOf(member.Box())) != cell.cellKey) {
+            RemoveMember(index);
+            AddMember(index);
+            return;
+        }
+        static_cast<btCompoundShape&>(*cell.shape).updateChildTransform(member.child, ToBullet(pose));
+        world.updateSingleAabb(cell.body.get());
+    }
+
     /// The collider's user value and child index behind a child of an object's shape.
     void UserOf(const Slot& slot, int child, std::uint32_t& user, int& childOut) const {
         if (slot.cell) {
             const auto index = static_cast<std::size_t>(child);
-            user = index < slot.members.size() ? slots[slot.members[index]]->settings.user : 0;
+            user = index < slot.childMembers.size() ? members[slot.childMembers[index]].user : 0;
             childOut = 0;
             return;
         }
@@ -509,11 +604,36 @@ struct BulletWorld::State {
         childOut = slot.compound ? child : 0;
     }
 
-    Slot* Find(Id id) {
-        if (id.index >= slots.size()) return nullptr;
-        Slot* slot = slots[id.index].get();
-        return slot->used && slot->generation == id.generation ? slot : nullptr;
+    /// A member of a cell, not one rebuilt into a body of its own.
+    Member* FindMember(Id id) {
+        Member* member = FindMemberId(id);
+        return member && member->slot == kNoIndex ? member : nullptr;
     }
+    Member* FindMemberId(Id id) {
+        if (!(id.index & kMemberBit) || id.index == kNoIndex) return nullptr;
+        const std::uint32_t index = id.index & ~kMemberBit;
+        if (index >= members.size()) return nullptr;
+        Member& member = members[index];
+        return member.used && member.generation == id.generation ? &member : nullptr;
+    }
+    /// The slot of an object with a body of its own, kNoIndex for none.
+    std::uint32_t SlotIndexOf(Id id) {
+        if (id.index < slots.size()) {
+            const Slot& slot = *slots[id.index];
+            return slot.used && slot.generation == id.generation ? id.index : kNoIndex;
+        }
+        return RebuiltSlotOf(id);
+    }
+    Slot* Find(Id id) {
+        if (id.index < slots.size()) {
+            Slot* slot = slots[id.index].get();
+            return slot->used && slot->generation == id.generation ? slot : nullptr;
+        }
+        const std::uint32_t index = RebuiltSlotOf(id);
+        return index != kNoIndex ? slots[index].get() : nullptr;
+    }
+    /// Kept out of the lookups above, which every body's calls go through.
+    std::uint32_t RebuiltSlotOf(Id id);
     WheelSlot* FindWheels(Id id) {
         if (id.index >= wheelSets.size()) return nullptr;
         WheelSlot& slot = wheelSets[id.index];
@@ -669,6 +789,11 @@ struct BulletWorld::State {
     }
 };
 
+std::uint32_t BulletWorld::State::RebuiltSlotOf(Id id) {
+    const Member* member = FindMemberId(id);
+    return member ? member->slot : kNoIndex;
+}
+
 BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<State>()) {
     m_state->world.setGravity(ToBullet(gravity));
     m_state->world.getPairCache()->setOverlapFilterCallback(&m_state->filter);
@@ -684,70 +809,59 @@ BulletWorld::~BulletWorld() = default;
 BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::span<const Box> boxes,
                                           const Pose& pose) {
     State& s = *m_state;
-    const std::uint32_t index = s.TakeSlot();
-    Slot& slot = *s.slots[index];
-    slot.used = true;
-    slot.keepAwake = false;
     ++s.liveObjects;
     if (GoesInCell(settings, boxes, s.cellSize)) {
-        slot.settings = settings;
-        slot.hasShapes = true;
-        slot.pose = pose;
-        slot.boxHalfExtents = boxes[0].halfExtents;
-        slot.box = s.AcquireBox(boxes[0].halfExtents);
+        const std::uint32_t index = s.TakeMember();
+        Member& member = s.members[index];
+        member.used = true;
+        member.user = settings.user;
+        member.pose = pose;
+        member.box = s.AcquireBox(boxes[0].halfExtents);
         s.AddMember(index);
-        return {index, slot.generation};
+        return {index | kMemberBit, member.generation};
     }
-    slot.settings = ObjectSettings{};
-    s.BuildShape(slot, boxes);
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
-    slot.body = std::make_unique<btRigidBody>(info);
-    slot.body->setUserPointer(&slot);
-    slot.body->setWorldTransform(ToBullet(pose));
-    slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
-    slot.placed = slot.body->getWorldTransform();
-    s.Configure(slot, settings);
-    s.AddToWorld(slot);
-    return {index, slot.generation};
+    const std::uint32_t index = s.TakeSlot();
+    s.MakeBody(*s.slots[index], settings, boxes, pose);
+    return {index, s.slots[index]->generation};
 }
 
 void BulletWorld::DestroyObject(Id id) {
     State& s = *m_state;
-    Slot* slot = s.Find(id);
-    if (!slot) return;
-    if (slot->IsMember()) {
-        s.RemoveMember(id.index);
-    } else {
-        for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
-            if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
-                DestroyWheelSet({i, s.wheelSets[i].generation});
-        s.RemoveFromWorld(*slot);
+    if (s.FindMember(id)) {
+        const std::uint32_t index = id.index & ~kMemberBit;
+        s.RemoveMember(index);
+        s.ReleaseBox(s.members[index]);
+        s.FreeMember(index);
+        --s.liveObjects;
+        return;
     }
-    s.FreeSlot(id.index);
+    const std::uint32_t index = s.SlotIndexOf(id);
+    if (index == kNoIndex) return;
+    for (std::uint32_t i = 0; i < s.wheelSets.size(); ++i)
+        if (s.wheelSets[i].used && s.wheelSets[i].chassis == id)
+            DestroyWheelSet({i, s.wheelSets[i].generation});
+    s.RemoveFromWorld(*s.slots[index]);
+    s.FreeSlot(index);
+    // A member rebuilt into a body goes with it.
+    if (index != id.index) s.FreeMember(id.index & ~kMemberBit);
     --s.liveObjects;
 }
 
 void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span<const Box> boxes) {
     State& s = *m_state;
-    Slot* slot = s.Find(id);
-    if (!slot) return;
-    // Simplest kept the same object: a member leaves its cell and takes a body of its own.
-    if (slot->IsMember()) {
-        const Pose pose = slot->pose;
-        s.RemoveMember(id.index);
-        s.ReleaseBox(*slot);
-        slot->settings = ObjectSettings{};
-        s.BuildShape(*slot, boxes);
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot->shape.get());
-        slot->body = std::make_unique<btRigidBody>(info);
-        slot->body->setUserPointer(slot);
-        slot->body->setWorldTransform(ToBullet(pose));
-        slot->body->setInterpolationWorldTransform(slot->body->getWorldTransform());
-        slot->placed = slot->body->getWorldTransform();
-        s.Configure(*slot, settings);
-        s.AddToWorld(*slot);
+    // Simplest kept the same object: a member leaves its cell and takes a body of its own, which
+    // its id stands for from then on.
+    if (Member* member = s.FindMember(id)) {
+        const std::uint32_t index = id.index & ~kMemberBit;
+        s.RemoveMember(index);
+        s.ReleaseBox(*member);
+        const std::uint32_t slotIndex = s.TakeSlot();
+        member->slot = slotIndex;
+        s.MakeBody(*s.slots[slotIndex], settings, boxes, member->pose);
         return;
     }
+    Slot* slot = s.Find(id);
+    if (!slot) return;
     s.RemoveFromWorld(*slot);
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
@@ -797,25 +911,16 @@ bool BulletWorld::IsDriven(Id id) const {
     return slot && slot->driven;
 }
 
-bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) != nullptr; }
+bool BulletWorld::IsAlive(Id id) const { return m_state->Find(id) || m_state->FindMemberId(id); }
 
 void BulletWorld::SetPose(Id id, const Pose& pose) {
     State& s = *m_state;
-    Slot* slot = s.Find(id);
-    if (!slot) return;
-    if (slot->IsMember()) {
-        if (slot->pose == pose) return;
-        slot->pose = pose;
-        Slot& cell = *s.slots[slot->cellSlot];
-        if (s.CellKeyOf(pose, HalfExtentsOf(*slot->box)) != cell.cellKey) {
-            s.RemoveMember(id.index);
-            s.AddMember(id.index);
-            return;
-        }
-        static_cast<btCompoundShape&>(*cell.shape).updateChildTransform(slot->child, ToBullet(pose));
-        s.world.updateSingleAabb(cell.body.get());
+    const std::uint32_t index = s.SlotIndexOf(id);
+    if (index == kNoIndex) {
+        if (s.FindMember(id)) s.PlaceMember(id.index & ~kMemberBit, pose);
         return;
     }
+    Slot* slot = s.slots[index].get();
     if (slot->dormant) {
         slot->pose = pose;
         slot->posePending = true;
@@ -830,7 +935,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     case Motion::Static: s.world.updateSingleAabb(&body); break;
     case Motion::Kinematic: // boxed by the step, its velocity coming from the last pose
         slot->boxStale = true;
-        s.unboxed.push_back(id.index);
+        s.unboxed.push_back(index);
         break;
     case Motion::Dynamic:
         body.setInterpolationWorldTransform(body.getWorldTransform());
@@ -842,8 +947,10 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
 
 Pose BulletWorld::GetPose(Id id) const {
     Slot* slot = m_state->Find(id);
-    if (!slot) return Pose{};
-    if (slot->IsMember()) return slot->pose;
+    if (!slot) {
+        const Member* member = m_state->FindMember(id);
+        return member ? member->pose : Pose{};
+    }
     m_state->PlacePending(*slot);
     return ToPose(slot->body->getWorldTransform());
 }
@@ -888,6 +995,7 @@ void BulletWorld::Step(float seconds) {
     for (WheelSlot& wheels : m_state->wheelSets)
         if (wheels.used) wheels.wheels->Update(seconds);
     m_state->unboxed.clear(); // the step boxes them
+    if (!m_state->grownCells.empty()) m_state->FitGrownCells();
     // One exact step: no sub-stepping and no interpolation left over.
     m_state->world.stepSimulation(seconds, 1, seconds);
 }
@@ -993,8 +1101,8 @@ void BulletWorld::SetCells(const glm::vec2& origin, float size) {
     State& s = *m_state;
     if (!(size > 0.0f) || !std::isfinite(size) || (origin == s.cellOrigin && size == s.cellSize)) return;
     std::vector<std::uint32_t> members;
-    for (std::uint32_t i = 0; i < s.slots.size(); ++i)
-        if (s.slots[i]->used && s.slots[i]->IsMember()) members.push_back(i);
+    for (std::uint32_t i = 0; i < s.members.size(); ++i)
+        if (s.members[i].used && s.members[i].slot == kNoIndex) members.push_back(i);
     for (std::uint32_t index : members)
         s.RemoveMember(index);
     s.cellOrigin = origin;
