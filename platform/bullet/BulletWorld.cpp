@@ -625,11 +625,7 @@ struct BulletWorld::State {
         return RebuiltSlotOf(id);
     }
     Slot* Find(Id id) {
-        if (id.index < slots.size()) {
-            Slot* slot = slots[id.index].get();
-            return slot->used && slot->generation == id.generation ? slot : nullptr;
-        }
-        const std::uint32_t index = RebuiltSlotOf(id);
+        const std::uint32_t index = SlotIndexOf(id);
         return index != kNoIndex ? slots[index].get() : nullptr;
     }
     /// Kept out of the lookups above, which every body's calls go through.
