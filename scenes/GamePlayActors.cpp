@@ -44,6 +44,7 @@
 #include "scenes/models/ModelObjects.h"
 #include "scenes/models/ModelShelf.h"
 #include "scenes/models/RoadModel.h"
+#include "scenes/models/RouteMarkModel.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -110,6 +111,16 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     return stop;
 }
 
+/// `boxes` as one object under `parent`, drawn in the library's `material`.
+void RouteMarks(Scene& scene, const char* name, GameObject& parent, const std::string& model,
+                std::vector<RouteBox> boxes, const std::string& material) {
+    const glm::vec3 origin = MiddleOf(boxes);
+    GameObject& marks = ModelObject(scene, name, parent.GetTransform(), glm::vec3(0.0f),
+                                    RouteBoxModel(model, std::move(boxes), origin),
+                                    MaterialLibrary::Of(scene.GetApp()).Get(material));
+    marks.GetTransform().SetPosition(origin);
+}
+
 } // namespace
 
 StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout, bool snow) {
@@ -151,24 +162,14 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout, bool snow)
             GameObject& routeRoot = scene.CreateObject(name, &holder.GetTransform());
             ends.push_back(&Hidden(MakeStop(scene, "CityBusEndStop", route.endStop, route.endStopYaw,
                                             &routeRoot.GetTransform(), kerb, snow)));
-            // Guide arrows every few tens of metres and a path mark the minimap sees from above.
+            // Guide arrows every few tens of metres and a path mark the minimap sees from above, each
+            // route's as one model: only one route's is ever shown.
             GameObject& guide = Hidden(scene.CreateObject("Guide", &routeRoot.GetTransform()));
             GameObject& mark = Hidden(scene.CreateObject("PathMark", &routeRoot.GetTransform()));
-            for (std::size_t i = 0; i + 1 < route.path.size(); ++i) {
-                const glm::vec3 a = route.path[i];
-                const glm::vec3 b = route.path[i + 1];
-                const float length = glm::length(b - a);
-                const glm::vec3 dir = (b - a) / std::max(length, 1e-3f);
-                GameObject& strip =
-                    MakeBlock(scene, "Leg" + std::to_string(i), (a + b) * 0.5f + glm::vec3(0, 0.05f, 0),
-                              {0.9f, 0.04f, length}, "path-mark", false, &mark.GetTransform());
-                strip.GetTransform().SetEulerAngles({0, YawOf(dir), 0});
-                for (float s = kGuideSpacing * 0.5f; s < length; s += kGuideSpacing) {
-                    GameObject& arrow = MakeBlock(scene, "Arrow", a + dir * s + glm::vec3(0, 0.06f, 0),
-                                                  {0.8f, 0.05f, 3.0f}, "guide", false, &guide.GetTransform());
-                    arrow.GetTransform().SetEulerAngles({0, YawOf(dir), 0});
-                }
-            }
+            const std::string tag = city + "-" + std::to_string(r + 1);
+            RouteMarks(scene, "Arrows", guide, "route-arrows-" + tag, GuideArrows(route.path, kGuideSpacing),
+                       "guide");
+            RouteMarks(scene, "Legs", mark, "route-legs-" + tag, PathStrips(route.path), "path-mark");
             std::vector<Transform*> routePoints;
             for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
                 GameObject& point =

@@ -2,11 +2,13 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/mesh/MeshCheck.h"
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "scenes/WorldLayout.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
@@ -165,6 +167,60 @@ TEST_F(WorldModels, TheVergeLiesWhereNoStreetCoversIt) {
              {layout.minCorner - glm::vec3(60.0f), layout.maxCorner + glm::vec3(60.0f)})
             EXPECT_TRUE(SheetCovers(mesh, origin, outside)) << path << ": no grass round the city";
     }
+}
+
+/// How far `point` lies from the polyline `path`, across the ground.
+float DistanceToPath(const std::vector<glm::vec3>& path, const glm::vec3& point) {
+    float nearest = 1e9f;
+    const glm::vec2 p(point.x, point.z);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const glm::vec2 a(path[i].x, path[i].z), b(path[i + 1].x, path[i + 1].z);
+        const float t =
+            glm::clamp(glm::dot(p - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
+        nearest = std::min(nearest, glm::distance(p, a + (b - a) * t));
+    }
+    return nearest;
+}
+
+// Each route's arrows and its path mark are one hidden object each, under the object the game shows
+// for the chosen route, in the route's material; headless play makes neither mesh, and made, every box
+// stands on the route's own path.
+TEST_F(WorldModels, EachRouteMarksItsOwnPathWithOneObjectPerKind) {
+    for (int frame = 0; frame < 30; ++frame)
+        app.Step(1.0f / 60.0f);
+    const struct {
+        const char* path;
+        const char* material;
+        float lift; ///< m, the middle of a box over the lane
+    } kinds[] = {{"Guide/Arrows", "guide", 0.06f}, {"PathMark/Legs", "path-mark", 0.05f}};
+    const std::vector<StartAreaLayout>& areas = content->layout.startAreas;
+    for (const StartAreaLayout& area : areas)
+        for (std::size_t r = 0; r < area.routes.size(); ++r)
+            for (const auto& kind : kinds) {
+                const std::string where = "Routes/City" + std::to_string(area.city) + "/Route" +
+                                          std::to_string(r + 1) + "/" + kind.path;
+                GameObject* marks = app.GetScene().FindByPath(where, true);
+                ASSERT_NE(marks, nullptr) << where;
+                EXPECT_FALSE(marks->IsActiveInHierarchy()) << where << ": shown before its route is picked";
+                EXPECT_EQ(marks->GetTransform().GetParent()->ChildCount(), 1u) << where;
+                const MeshRenderer* renderer = marks->GetComponent<MeshRenderer>();
+                ASSERT_TRUE(renderer && renderer->model) << where;
+                EXPECT_EQ(renderer->material, MaterialLibrary::Of(app).Get(kind.material)) << where;
+                EXPECT_TRUE(renderer->model->recipe) << where << ": made headless";
+
+                const Mesh mesh = renderer->model->Built().lods.front().mesh->WithArrays();
+                ASSERT_FALSE(mesh.vertices.empty()) << where;
+                const glm::vec3 origin = marks->GetTransform().GetPosition();
+                const std::vector<glm::vec3>& path = area.routes[r].path;
+                for (std::size_t v = 0; v < mesh.vertices.size(); v += 24) {
+                    glm::vec3 middle(0.0f);
+                    for (std::size_t k = v; k < v + 24; ++k)
+                        middle += mesh.vertices[k].position / 24.0f;
+                    middle += origin;
+                    EXPECT_LT(DistanceToPath(path, middle), 0.01f) << where << " box " << v / 24;
+                    EXPECT_NEAR(middle.y, path.front().y + kind.lift, 0.01f) << where << " box " << v / 24;
+                }
+            }
 }
 
 } // namespace
