@@ -111,10 +111,10 @@ GameObject& MakeStop(Scene& scene, const char* name, const glm::vec3& centre, fl
     return stop;
 }
 
-/// `boxes` as one object under `parent`, drawn in the library's `material`.
+/// The boxes as one object under `parent`, drawn in the library's `material`.
 void RouteMarks(Scene& scene, const char* name, GameObject& parent, const std::string& model,
-                std::vector<RouteBox> boxes, const std::string& material) {
-    const glm::vec3 origin = MiddleOf(boxes);
+                RouteBoxes boxes, const std::string& material) {
+    const glm::vec3 origin = MiddleOf(boxes());
     GameObject& marks = ModelObject(scene, name, parent.GetTransform(), glm::vec3(0.0f),
                                     RouteBoxModel(model, std::move(boxes), origin),
                                     MaterialLibrary::Of(scene.GetApp()).Get(material));
@@ -167,9 +167,12 @@ StartPlaces BuildStartPlaces(Scene& scene, const WorldLayout& layout, bool snow)
             GameObject& guide = Hidden(scene.CreateObject("Guide", &routeRoot.GetTransform()));
             GameObject& mark = Hidden(scene.CreateObject("PathMark", &routeRoot.GetTransform()));
             const std::string tag = city + "-" + std::to_string(r + 1);
-            RouteMarks(scene, "Arrows", guide, "route-arrows-" + tag, GuideArrows(route.path, kGuideSpacing),
-                       "guide");
-            RouteMarks(scene, "Legs", mark, "route-legs-" + tag, PathStrips(route.path), "path-mark");
+            RouteMarks(
+                scene, "Arrows", guide, "route-arrows-" + tag,
+                [path = route.path] { return GuideArrows(path, kGuideSpacing); }, "guide");
+            RouteMarks(
+                scene, "Legs", mark, "route-legs-" + tag, [path = route.path] { return PathStrips(path); },
+                "path-mark");
             std::vector<Transform*> routePoints;
             for (std::size_t w = 0; w < route.waypoints.size(); ++w) {
                 GameObject& point =

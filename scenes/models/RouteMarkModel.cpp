@@ -58,21 +58,22 @@ glm::vec3 MiddleOf(const std::vector<RouteBox>& boxes) {
     return (lo + hi) * 0.5f;
 }
 
-std::shared_ptr<const Model> RouteBoxModel(const std::string& name, std::vector<RouteBox> boxes,
+std::shared_ptr<const Model> RouteBoxModel(const std::string& name, RouteBoxes boxes,
                                            const glm::vec3& origin) {
     auto model = std::make_shared<Model>();
     model->name = name;
     model->recipe = [name, origin,
-                     boxes = std::make_shared<const std::vector<RouteBox>>(std::move(boxes))](Model& self) {
-        for (const RouteBox& box : *boxes)
+                     boxes = std::make_shared<const RouteBoxes>(std::move(boxes))](Model& self) {
+        const std::vector<RouteBox> laid = (*boxes)();
+        for (const RouteBox& box : laid)
             self.boundingRadius = std::max(self.boundingRadius,
                                            glm::length(box.centre - origin) + glm::length(box.size) * 0.5f);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = name;
-        if (!boxes->empty())
+        if (!laid.empty())
             mesh->make = [name, origin, boxes] {
                 MeshBuilder b;
-                for (const RouteBox& box : *boxes) {
+                for (const RouteBox& box : (*boxes)()) {
                     // Placed as the box primitive's transform would place it: moved, then turned.
                     const glm::mat4 place = glm::translate(glm::mat4(1.0f), box.centre - origin);
                     b.PushTransform(glm::rotate(place, glm::radians(box.yaw), glm::vec3(0, 1, 0)));

@@ -2,6 +2,7 @@
 
 #include "platform/render/Mesh.h"
 
+#include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
@@ -24,10 +25,14 @@ std::vector<RouteBox> PathStrips(const std::vector<glm::vec3>& path);
 /// The middle of the boxes' extent: the origin that gives their model the smallest bound.
 glm::vec3 MiddleOf(const std::vector<RouteBox>& boxes);
 
+/// Lays out a route's boxes again whenever asked: cheaper to keep than the boxes themselves.
+using RouteBoxes = std::function<std::vector<RouteBox>()>;
+
 /// The boxes as one model around `origin`, white, so its material colours and lights it as it would
-/// the box primitive. Only the boxes and the bound are kept: the mesh makes its arrays when a
-/// renderer uploads it, so a scene never drawn (headless play) makes none.
-std::shared_ptr<const Model> RouteBoxModel(const std::string& name, std::vector<RouteBox> boxes,
+/// the box primitive. Only the recipe for the boxes is kept: the bound is worked out when the model is
+/// first read and the mesh makes its arrays when a renderer uploads it, so a scene never drawn
+/// (headless play) makes none.
+std::shared_ptr<const Model> RouteBoxModel(const std::string& name, RouteBoxes boxes,
                                            const glm::vec3& origin);
 
 } // namespace citybus

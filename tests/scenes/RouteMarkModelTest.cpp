@@ -49,7 +49,8 @@ TEST(RouteMarkModel, EachBoxLiesOnItsLegWhereItsOwnObjectWould) {
     };
     for (const auto& c : cases) {
         const glm::vec3 origin = MiddleOf(c.boxes);
-        const auto model = RouteBoxModel(c.name, c.boxes, origin);
+        const auto model = RouteBoxModel(
+            c.name, [&c] { return c.boxes; }, origin);
         ASSERT_TRUE(model->recipe) << c.name << ": made when first read";
         const Model& built = model->Built();
         ASSERT_EQ(built.lods.size(), 1u) << c.name;
@@ -79,7 +80,8 @@ TEST(RouteMarkModel, EachBoxLiesOnItsLegWhereItsOwnObjectWould) {
 TEST(RouteMarkModel, ARouteTooShortForAnArrowDrawsNothing) {
     const std::vector<RouteBox> arrows = GuideArrows({{0, 0, 0}, {0, 0, 15}, {10, 0, 15}}, 40.0f);
     EXPECT_TRUE(arrows.empty());
-    const auto model = RouteBoxModel("none", arrows, MiddleOf(arrows));
+    const auto model = RouteBoxModel(
+        "none", [arrows] { return arrows; }, MiddleOf(arrows));
     ASSERT_EQ(model->Built().lods.size(), 1u);
     EXPECT_FALSE(model->Built().lods.front().mesh->Drawable());
 }
