@@ -1,6 +1,7 @@
 #include "platform/bullet/BulletWorld.h"
 
 #include "platform/Assert.h"
+#include "platform/bullet/BulletAllocator.h"
 #include "platform/bullet/BulletMath.h"
 #include "platform/bullet/BulletWheelSet.h"
 
@@ -790,7 +791,9 @@ std::uint32_t BulletWorld::State::RebuiltSlotOf(Id id) {
     return member ? member->slot : kNoIndex;
 }
 
-BulletWorld::BulletWorld(const glm::vec3& gravity) : m_state(std::make_unique<State>()) {
+// Set before the first world allocates anything: nothing outside a world makes Bullet objects.
+BulletWorld::BulletWorld(const glm::vec3& gravity)
+    : m_state((UseSnugBulletAllocator(), std::make_unique<State>())) {
     m_state->world.setGravity(ToBullet(gravity));
     m_state->world.getPairCache()->setOverlapFilterCallback(&m_state->filter);
     // Static boxes are refreshed when they move; the rest refresh themselves while awake.
