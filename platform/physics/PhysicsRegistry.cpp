@@ -43,15 +43,16 @@ Pose RelativeTo(const Transform& transform, const Transform& ancestor, const glm
     return pose;
 }
 
-template <class Record>
-std::uint32_t TakeSlot(std::vector<std::unique_ptr<Record>>& records, std::vector<std::uint32_t>& free) {
+/// A free slot, or a new one that `grow` adds at the end of the `count` there are.
+template <class Grow>
+std::uint32_t TakeSlot(std::size_t count, std::vector<std::uint32_t>& free, Grow&& grow) {
     if (!free.empty()) {
         const std::uint32_t slot = free.back();
         free.pop_back();
         return slot;
     }
-    records.push_back(std::make_unique<Record>());
-    return static_cast<std::uint32_t>(records.size() - 1);
+    grow();
+    return static_cast<std::uint32_t>(count);
 }
 
 } // namespace
@@ -69,13 +70,14 @@ PhysicsRegistry::~PhysicsRegistry() {
     // Components outliving the world (never the case in a scene) must not call into it.
     for (auto& body : m_bodies)
         if (body->component) body->component->m_registration.Clear();
-    for (auto& collider : m_colliders)
-        if (collider->component) collider->component->m_registration.Clear();
+    for (ColliderRecord& collider : m_colliders)
+        if (collider.component) collider.component->m_registration.Clear();
 }
 
 void PhysicsRegistry::Add(Rigidbody& rigidbody) {
     if (rigidbody.m_registration.world) return;
-    const std::uint32_t slot = TakeSlot(m_bodies, m_freeBodies);
+    const std::uint32_t slot = TakeSlot(m_bodies.size(), m_freeBodies,
+                                        [this] { m_bodies.push_back(std::make_unique<BodyRecord>()); });
     BodyRecord& body = *m_bodies[slot];
     body.component = &rigidbody;
     body.slot = slot;
@@ -118,11 +120,12 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
     // Its colliders become scenery or ride another body, from the next step on.
     for (const std::vector<std::uint32_t>* attached : {&body->solids, &body->triggers})
         for (std::uint32_t slot : *attached) {
-            ColliderRecord& collider = *m_colliders[slot];
+            ColliderRecord& collider = m_colliders[slot];
             if (collider.object.IsValid()) m_bullet->DestroyObject(collider.object);
             collider.object = {};
             collider.placed = false;
             collider.body = -1;
+            Unride(collider);
             MarkDirty(collider);
         }
     m_bullet->DestroyObject(body->object);
@@ -138,8 +141,9 @@ void PhysicsRegistry::Remove(Rigidbody& rigidbody) {
 
 void PhysicsRegistry::Add(Collider& collider) {
     if (collider.m_registration.world) return;
-    const std::uint32_t slot = TakeSlot(m_colliders, m_freeColliders);
-    ColliderRecord& record = *m_colliders[slot];
+    const std::uint32_t slot =
+        TakeSlot(m_colliders.size(), m_freeColliders, [this] { m_colliders.emplace_back(); });
+    ColliderRecord& record = m_colliders[slot];
     record.component = &collider;
     record.slot = slot;
     record.serial = m_nextSerial++;
@@ -175,13 +179,13 @@ PhysicsRegistry::BodyRecord* PhysicsRegistry::Find(const Rigidbody& rigidbody) c
 PhysicsRegistry::ColliderRecord* PhysicsRegistry::Find(const Collider& collider) const {
     const PhysicsRegistration& r = collider.m_registration;
     if (r.world != m_world || r.slot >= m_colliders.size()) return nullptr;
-    ColliderRecord* record = m_colliders[r.slot].get();
+    ColliderRecord* record = &m_colliders[r.slot];
     return record->component == &collider && record->generation == r.generation ? record : nullptr;
 }
 
 PhysicsRegistry::ColliderRecord* PhysicsRegistry::Find(const OverlapTracker::ColliderKey& key) const {
     if (key.slot >= m_colliders.size()) return nullptr;
-    ColliderRecord* record = m_colliders[key.slot].get();
+    ColliderRecord* record = &m_colliders[key.slot];
     return record->component && record->generation == key.generation ? record : nullptr;
 }
 
@@ -207,7 +211,7 @@ PhysicsRegistry::ColliderRecord* PhysicsRegistry::Resolve(std::uint32_t user, in
         if (child < 0 || static_cast<std::size_t>(child) >= body.solids.size()) return nullptr;
         slot = body.solids[static_cast<std::size_t>(child)];
     }
-    ColliderRecord* record = slot < m_colliders.size() ? m_colliders[slot].get() : nullptr;
+    ColliderRecord* record = slot < m_colliders.size() ? &m_colliders[slot] : nullptr;
     return record && record->component ? record : nullptr;
 }
 
@@ -265,10 +269,11 @@ bool PhysicsRegistry::RidingChanged(const ColliderRecord& record, const Transfor
     const Transform* t = &collider.GetTransform();
     for (; t && t != bodyTransform; t = t->GetParent())
         stamp = std::max(stamp, t->Stamp());
-    if (!t || stamp != record.syncedStamp) return true;
+    const Riding& riding = RidingOf(record);
+    if (!t || stamp != riding.syncedStamp) return true;
     return fields &&
-           (collider.isTrigger != record.trigger || collider.meetsScenery != record.syncedMeetsScenery ||
-            collider.GetShape() != record.syncedShape);
+           (collider.isTrigger != record.trigger || collider.meetsScenery != riding.syncedMeetsScenery ||
+            collider.GetShape() != riding.syncedShape);
 }
 
 void PhysicsRegistry::SyncIn(bool beforeStep) {
@@ -283,8 +288,7 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
     for (const Ref<Transform>& moved : m_moved)
         if (Transform* transform = moved.Get()) MarkMovedStatics(*transform);
     for (std::uint32_t slot : m_unplaceable)
-        if (ColliderRecord& record = *m_colliders[slot]; record.component && !record.placed)
-            MarkDirty(record);
+        if (ColliderRecord& record = m_colliders[slot]; record.component && !record.placed) MarkDirty(record);
     m_unplaceable.clear();
     for (auto& body : m_bodies) {
         if (!body->component) continue;
@@ -305,14 +309,14 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         }
         for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
             for (std::uint32_t slot : *riding)
-                if (ColliderRecord& record = *m_colliders[slot];
+                if (ColliderRecord& record = m_colliders[slot];
                     rescaled || RidingChanged(record, bodyTransform, beforeStep))
                     MarkDirty(record);
     }
     // In slot order, as registration made them: bodies' shapes list their children the same way.
     std::sort(m_dirty.begin(), m_dirty.end());
     for (std::uint32_t slot : m_dirty) {
-        ColliderRecord& record = *m_colliders[slot];
+        ColliderRecord& record = m_colliders[slot];
         if (!record.dirty || !record.component) continue;
         record.dirty = false;
         SyncCollider(record);
@@ -330,7 +334,7 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         if (rebuilt || body->triggersStale) {
             body->reachAll = body->reach;
             for (std::uint32_t slot : body->triggers) {
-                const ColliderRecord& trigger = *m_colliders[slot];
+                const ColliderRecord& trigger = m_colliders[slot];
                 body->reachAll =
                     std::max(body->reachAll, glm::length(trigger.local.position + body->centerOfMass) +
                                                  glm::length(trigger.halfExtents));
@@ -344,12 +348,13 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         const bool held = body->settings.motion == BulletWorld::Motion::Kinematic && body->frameHeld;
         const Pose frame = held ? body->heldPose : placed ? *placed : m_bullet->GetPose(body->object);
         for (std::uint32_t slot : body->triggers) {
-            ColliderRecord& trigger = *m_colliders[slot];
+            ColliderRecord& trigger = m_colliders[slot];
             const Pose pose{frame.position + frame.rotation * trigger.local.position,
                             frame.rotation * trigger.local.rotation};
             // Kinematic, moved by nothing else: where it already is it stays.
-            if (pose == trigger.placedPose) continue;
-            trigger.placedPose = pose;
+            Riding& riding = RidingOf(trigger);
+            if (pose == riding.placedPose) continue;
+            riding.placedPose = pose;
             m_bullet->SetPose(trigger.object, pose);
         }
     }
@@ -369,7 +374,7 @@ void PhysicsRegistry::ListChains() {
             body->chain.push_back(t);
         for (const std::vector<std::uint32_t>* riding : {&body->solids, &body->triggers})
             for (std::uint32_t slot : *riding)
-                for (const Transform* t = &m_colliders[slot]->component->GetTransform();
+                for (const Transform* t = &m_colliders[slot].component->GetTransform();
                      t && t != &bodyTransform; t = t->GetParent())
                     body->chain.push_back(t);
     }
@@ -466,10 +471,11 @@ void PhysicsRegistry::ChooseDriven() {
         body.quiet = entry.quiet;
         body.dormancyStale = false;
         for (std::uint32_t slot : body.triggers) {
-            ColliderRecord& trigger = *m_colliders[slot];
+            ColliderRecord& trigger = m_colliders[slot];
             const bool dormant = entry.quiet && !trigger.meetsScenery;
-            if (dormant == trigger.dormant) continue;
-            trigger.dormant = dormant;
+            Riding& riding = RidingOf(trigger);
+            if (dormant == riding.dormant) continue;
+            riding.dormant = dormant;
             m_bullet->SetDormant(trigger.object, dormant);
         }
     }
@@ -514,8 +520,6 @@ void PhysicsRegistry::SyncBodySettings(BodyRecord& body, const glm::vec3& scale)
 void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     const Collider& collider = *record.component;
     const ColliderShape shape = collider.GetShape();
-    record.syncedShape = shape;
-    record.syncedMeetsScenery = collider.meetsScenery;
     const bool valid = IsFinite(shape.center) && IsFinite(shape.size) && shape.size.x > 0.0f &&
                        shape.size.y > 0.0f && shape.size.z > 0.0f;
     if (!valid) {
@@ -530,16 +534,8 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     record.shapeReported = false;
     const std::int32_t body = NearestBodySlot(collider);
     const glm::vec3 halfExtents = 0.5f * shape.size * glm::abs(collider.GetTransform().LossyScale());
-    if (body >= 0) {
-        // What RidingChanged compares against from the next step on.
-        const Transform* bodyTransform = &m_bodies[static_cast<std::size_t>(body)]->component->GetTransform();
-        record.syncedStamp = 0;
-        for (const Transform* t = &collider.GetTransform(); t != bodyTransform; t = t->GetParent())
-            record.syncedStamp = std::max(record.syncedStamp, t->Stamp());
-    } else {
-        // Static: its transform tells when to look again.
-        collider.GetTransform().Watch();
-    }
+    // Static: its transform tells when to look again.
+    if (body < 0) collider.GetTransform().Watch();
     const bool meetsScenery = collider.meetsScenery || !collider.isTrigger || body < 0;
     if (!record.placed || body != record.body || collider.isTrigger != record.trigger ||
         meetsScenery != record.meetsScenery || halfExtents != record.halfExtents) {
@@ -548,6 +544,7 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
         record.meetsScenery = meetsScenery;
         record.halfExtents = halfExtents;
         Attach(record, body);
+        if (body >= 0) NoteRiding(record, shape);
         return;
     }
     if (body >= 0) {
@@ -557,6 +554,7 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
             record.local = local;
             if (!record.trigger) owner.rebuild = true;
         }
+        NoteRiding(record, shape);
         return;
     }
     const Transform& transform = collider.GetTransform();
@@ -579,7 +577,6 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
     if (body >= 0) m_chainsListed = false;
     record.body = body;
     record.placed = true;
-    record.dormant = false;
     const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), record.halfExtents};
     BulletWorld::ObjectSettings settings;
     settings.trigger = record.trigger;
@@ -594,14 +591,16 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
     }
     BodyRecord& owner = *m_bodies[static_cast<std::size_t>(body)];
     record.local = LocalPose(record, owner);
+    record.riding = TakeRiding();
     if (record.trigger) {
         // Bullet cannot make one child of a body a sensor, so a trigger rides along as its own object.
         settings.motion = BulletWorld::Motion::Kinematic;
         settings.owner = owner.settings.owner;
         const Pose frame = BodyFrame(owner);
-        record.placedPose = {frame.position + frame.rotation * record.local.position,
+        Riding& riding = RidingOf(record);
+        riding.placedPose = {frame.position + frame.rotation * record.local.position,
                              frame.rotation * record.local.rotation};
-        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), record.placedPose);
+        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), riding.placedPose);
         owner.triggers.push_back(record.slot);
     } else {
         owner.solids.push_back(record.slot);
@@ -624,13 +623,38 @@ void PhysicsRegistry::Detach(ColliderRecord& record) {
     record.object = {};
     record.placed = false;
     record.body = -1;
+    Unride(record);
+}
+
+std::uint32_t PhysicsRegistry::TakeRiding() {
+    const std::uint32_t index = TakeSlot(m_riding.size(), m_freeRiding, [this] { m_riding.emplace_back(); });
+    m_riding[index] = {};
+    return index;
+}
+
+void PhysicsRegistry::Unride(ColliderRecord& record) {
+    if (record.riding == kNoRiding) return;
+    m_freeRiding.push_back(record.riding);
+    record.riding = kNoRiding;
+}
+
+void PhysicsRegistry::NoteRiding(ColliderRecord& record, const ColliderShape& shape) {
+    const Collider& collider = *record.component;
+    Riding& riding = RidingOf(record);
+    riding.syncedShape = shape;
+    riding.syncedMeetsScenery = collider.meetsScenery;
+    const Transform* bodyTransform =
+        &m_bodies[static_cast<std::size_t>(record.body)]->component->GetTransform();
+    riding.syncedStamp = 0;
+    for (const Transform* t = &collider.GetTransform(); t != bodyTransform; t = t->GetParent())
+        riding.syncedStamp = std::max(riding.syncedStamp, t->Stamp());
 }
 
 void PhysicsRegistry::RebuildBody(BodyRecord& body) {
     std::vector<BulletWorld::Box> boxes;
     boxes.reserve(body.solids.size());
     for (std::uint32_t slot : body.solids) {
-        ColliderRecord& collider = *m_colliders[slot];
+        ColliderRecord& collider = m_colliders[slot];
         collider.local = LocalPose(collider, body);
         boxes.push_back({collider.local.position, collider.local.rotation, collider.halfExtents});
     }

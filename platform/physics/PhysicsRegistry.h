@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -93,27 +94,35 @@ public:
         BodyFields fields;
     };
 
+    /// What only a collider riding a body needs; the city's thousands of still boxes have none.
+    struct Riding {
+        Pose placedPose;      ///< where a trigger riding a body was last put in Bullet
+        bool dormant = false; ///< a trigger riding a body, made dormant in Bullet
+        // What the last sync saw: the newest stamp of the transforms between the collider and the
+        // body, and its fields.
+        bool syncedMeetsScenery = true;
+        std::uint64_t syncedStamp = 0;
+        ColliderShape syncedShape;
+    };
+
+    static constexpr std::uint32_t kNoRiding = 0xFFFFFFFFu;
+
+    /// One a collider, scenery included: kept small.
     struct ColliderRecord {
         Collider* component = nullptr;
         std::uint32_t slot = 0;
         std::uint32_t generation = 0;
         std::uint32_t serial = 0; ///< grows with each registration: older colliders sort first
-        bool placed = false;      ///< has its shape in Bullet
         std::int32_t body = -1;   ///< the body slot it rides on; -1 for static scenery
-        bool trigger = false;
-        bool meetsScenery = true; ///< as placed in Bullet; only a trigger riding a body can clear it
         glm::vec3 halfExtents{0.0f};
         Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
-        Pose placedPose;        ///< where a trigger riding a body was last put in Bullet
-        bool dormant = false;   ///< a trigger riding a body, made dormant in Bullet
-        bool shapeReported = false;
-        bool dirty = false; ///< in the list to sync at the next step
-        // What the last sync saw of a collider riding a body: the newest stamp of the transforms
-        // between it and the body, and its fields.
-        std::uint64_t syncedStamp = 0;
-        ColliderShape syncedShape;
-        bool syncedMeetsScenery = true;
+        std::uint32_t riding = kNoRiding; ///< its `Riding` while it rides a body
+        bool placed : 1 = false;          ///< has its shape in Bullet
+        bool trigger : 1 = false;
+        bool meetsScenery : 1 = true; ///< as placed in Bullet; only a trigger riding a body can clear it
+        bool shapeReported : 1 = false;
+        bool dirty : 1 = false; ///< in the list to sync at the next step
 
         OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
     };
@@ -167,6 +176,13 @@ private:
     void SyncCollider(ColliderRecord& record);
     void Attach(ColliderRecord& record, std::int32_t body);
     void Detach(ColliderRecord& record);
+    Riding& RidingOf(const ColliderRecord& record) { return m_riding[record.riding]; }
+    const Riding& RidingOf(const ColliderRecord& record) const { return m_riding[record.riding]; }
+    std::uint32_t TakeRiding();
+    /// The collider stops riding its body, or never did.
+    void Unride(ColliderRecord& record);
+    /// What `RidingChanged` compares against from the next step on.
+    void NoteRiding(ColliderRecord& record, const ColliderShape& shape);
     Pose LocalPose(const ColliderRecord& record, const BodyRecord& body) const;
     void RebuildBody(BodyRecord& body);
     /// False when the body's pose in Bullet stayed as it was; `placed` is the frame a dynamic body
@@ -183,7 +199,11 @@ private:
     BulletWorld* m_bullet;
     Logger* m_log;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
-    std::vector<std::unique_ptr<ColliderRecord>> m_colliders;
+    // A deque: no spare room doubled, and records stay put. The lookups hand records out from a
+    // const registry, as they did when each was a heap block of its own.
+    mutable std::deque<ColliderRecord> m_colliders;
+    std::deque<Riding> m_riding;
+    std::vector<std::uint32_t> m_freeRiding;
     std::vector<std::uint32_t> m_freeBodies;
     std::vector<std::uint32_t> m_freeColliders;
     std::vector<std::uint32_t> m_dirty;       ///< collider slots to sync at the next step
