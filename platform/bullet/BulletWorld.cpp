@@ -40,8 +40,10 @@ struct Slot {
     std::vector<std::unique_ptr<btBoxShape>> children;
     std::unique_ptr<btRigidBody> body;
     btTransform placed; ///< the body's pose as last created or placed
-    // A cell: the member of each child of its compound, in child order.
+    // A cell: the member of each child of its compound, in child order. Still scenery needs no body:
+    // its object is a bare collision object, half a body's size.
     bool cell = false;
+    std::unique_ptr<btCollisionObject> still;
     bool grown = false; ///< gained children since its arrays were last fitted to them
     std::int64_t cellKey = 0;
     std::vector<std::uint32_t> childMembers;
@@ -417,7 +419,10 @@ struct BulletWorld::State {
     ~State() {
         wheelSets.clear();
         for (auto& slot : slots)
-            if (slot->used && slot->body) world.removeRigidBody(slot->body.get());
+            if (slot->used && slot->body)
+                world.removeRigidBody(slot->body.get());
+            else if (slot->used && slot->still)
+                world.removeCollisionObject(slot->still.get());
     }
 
     std::uint32_t TakeSlot() {
@@ -460,6 +465,7 @@ struct BulletWorld::State {
     void FreeSlot(std::uint32_t index) {
         Slot& slot = *slots[index];
         slot.body.reset();
+        slot.still.reset();
         slot.shape.reset();
         slot.children.clear();
         slot.childMembers = {};
@@ -525,11 +531,19 @@ struct BulletWorld::State {
             cell.compound = true;
             cell.settings = ObjectSettings{};
             cell.shape = std::make_unique<CellShape>();
-            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, cell.shape.get());
-            cell.body = std::make_unique<btRigidBody>(info);
-            cell.body->setUserPointer(&cell);
-            Configure(cell, cell.settings);
-            AddToWorld(cell);
+            cell.still = std::make_unique<btCollisionObject>();
+            btCollisionObject& object = *cell.still;
+            object.setCollisionShape(cell.shape.get());
+            object.setUserPointer(&cell);
+            object.setUserIndex(static_cast<int>(cell.settings.owner));
+            // As a still body joins: static, asleep, and left out of the islands.
+            object.setCollisionFlags(object.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            object.setActivationState(ISLAND_SLEEPING);
+            object.setIslandTag(-1);
+            object.setCompanionId(-2);
+            world.addCollisionObject(&object, GroupOf(cell), btBroadphaseProxy::AllFilter);
+            cell.boxStale = true;
+            world.updateSingleAabb(&object);
             found = cells.emplace(key, cellIndex).first;
         }
         Slot& cell = *slots[found->second];
@@ -542,7 +556,7 @@ struct BulletWorld::State {
             cell.grown = true;
             grownCells.push_back(found->second);
         }
-        world.updateSingleAabb(cell.body.get());
+        world.updateSingleAabb(cell.still.get());
     }
 
     void RemoveMember(std::uint32_t index) {
@@ -559,10 +573,10 @@ struct BulletWorld::State {
         member.cellSlot = kNoIndex;
         member.child = -1;
         if (!cell.childMembers.empty()) {
-            world.updateSingleAabb(cell.body.get());
+            world.updateSingleAabb(cell.still.get());
             return;
         }
-        RemoveFromWorld(cell);
+        world.removeCollisionObject(cell.still.get());
         cells.erase(cell.cellKey);
         FreeSlot(cellIndex);
     }
@@ -590,7 +604,7 @@ struct BulletWorld::State {
             return;
         }
         static_cast<btCompoundShape&>(*cell.shape).updateChildTransform(member.child, ToBullet(pose));
-        world.updateSingleAabb(cell.body.get());
+        world.updateSingleAabb(cell.still.get());
     }
 
     /// The collider's user value and child index behind a child of an object's shape.
