@@ -47,7 +47,8 @@ struct Slot {
     bool grown = false; ///< gained children since its arrays were last fitted to them
     std::int64_t cellKey = 0;
     std::vector<std::uint32_t> childMembers;
-    Pose pose; ///< where a dormant trigger was last placed
+    /// Where it was last placed: a static object's exactly, a dormant trigger's until its body has it.
+    Pose pose;
 };
 
 // Scenery repeats its sizes (ground tiles, tree trunks): one box shape per size serves them all.
@@ -504,6 +505,7 @@ struct BulletWorld::State {
         slot.body->setWorldTransform(ToBullet(pose));
         slot.body->setInterpolationWorldTransform(slot.body->getWorldTransform());
         slot.placed = slot.body->getWorldTransform();
+        slot.pose = pose;
         Configure(slot, settings);
         AddToWorld(slot);
     }
@@ -875,6 +877,11 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     }
     Slot* slot = s.Find(id);
     if (!slot) return;
+    // Still from now on: where Bullet has it is where it stays.
+    if (settings.motion == Motion::Static && slot->settings.motion != Motion::Static) {
+        s.PlacePending(*slot);
+        slot->pose = ToPose(slot->body->getWorldTransform());
+    }
     s.RemoveFromWorld(*slot);
     s.BuildShape(*slot, boxes);
     s.Configure(*slot, settings);
@@ -934,8 +941,8 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
         return;
     }
     Slot* slot = s.slots[index].get();
+    slot->pose = pose;
     if (slot->dormant) {
-        slot->pose = pose;
         slot->posePending = true;
         slot->boxStale = true;
         return;
@@ -964,6 +971,7 @@ Pose BulletWorld::GetPose(Id id) const {
         const Member* member = m_state->FindMember(id);
         return member ? member->pose : Pose{};
     }
+    if (slot->settings.motion == Motion::Static) return slot->pose;
     m_state->PlacePending(*slot);
     return ToPose(slot->body->getWorldTransform());
 }

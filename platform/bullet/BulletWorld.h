@@ -102,6 +102,7 @@ public:
     /// Places an object: static scenery and teleports keep no motion from it; a kinematic object's
     /// velocity for the next step is derived from where it was.
     void SetPose(Id id, const Pose& pose);
+    /// A static object's is the pose it was given, exactly: nothing moves it.
     Pose GetPose(Id id) const;
     /// False while a body still stands exactly where it was created or last placed: the step left
     /// it be, and reading its pose back would only round it.

@@ -335,9 +335,9 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
             body->reachAll = body->reach;
             for (std::uint32_t slot : body->triggers) {
                 const ColliderRecord& trigger = m_colliders[slot];
-                body->reachAll =
-                    std::max(body->reachAll, glm::length(trigger.local.position + body->centerOfMass) +
-                                                 glm::length(trigger.halfExtents));
+                body->reachAll = std::max(body->reachAll,
+                                          glm::length(RidingOf(trigger).local.position + body->centerOfMass) +
+                                              glm::length(trigger.halfExtents));
             }
             body->dormancyStale = true;
         }
@@ -348,11 +348,11 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         const bool held = body->settings.motion == BulletWorld::Motion::Kinematic && body->frameHeld;
         const Pose frame = held ? body->heldPose : placed ? *placed : m_bullet->GetPose(body->object);
         for (std::uint32_t slot : body->triggers) {
-            ColliderRecord& trigger = m_colliders[slot];
-            const Pose pose{frame.position + frame.rotation * trigger.local.position,
-                            frame.rotation * trigger.local.rotation};
-            // Kinematic, moved by nothing else: where it already is it stays.
+            const ColliderRecord& trigger = m_colliders[slot];
             Riding& riding = RidingOf(trigger);
+            const Pose pose{frame.position + frame.rotation * riding.local.position,
+                            frame.rotation * riding.local.rotation};
+            // Kinematic, moved by nothing else: where it already is it stays.
             if (pose == riding.placedPose) continue;
             riding.placedPose = pose;
             m_bullet->SetPose(trigger.object, pose);
@@ -550,19 +550,21 @@ void PhysicsRegistry::SyncCollider(ColliderRecord& record) {
     if (body >= 0) {
         BodyRecord& owner = *m_bodies[static_cast<std::size_t>(body)];
         const Pose local = LocalPose(record, owner);
-        if (local != record.local) {
-            record.local = local;
+        if (Riding& riding = RidingOf(record); local != riding.local) {
+            riding.local = local;
             if (!record.trigger) owner.rebuild = true;
         }
         NoteRiding(record, shape);
         return;
     }
+    // Bullet keeps a still object's pose exactly as given, so the record need not.
+    const Pose world = WorldPose(collider);
+    if (world != m_bullet->GetPose(record.object)) m_bullet->SetPose(record.object, world);
+}
+
+Pose PhysicsRegistry::WorldPose(const Collider& collider) {
     const Transform& transform = collider.GetTransform();
-    const Pose world{transform.TransformPoint(shape.center), transform.GetRotation()};
-    if (world != record.local) {
-        record.local = world;
-        m_bullet->SetPose(record.object, world);
-    }
+    return {transform.TransformPoint(collider.GetShape().center), transform.GetRotation()};
 }
 
 Pose PhysicsRegistry::LocalPose(const ColliderRecord& record, const BodyRecord& body) const {
@@ -583,23 +585,20 @@ void PhysicsRegistry::Attach(ColliderRecord& record, std::int32_t body) {
     settings.meetsStill = record.meetsScenery;
     settings.user = record.slot;
     if (body < 0) {
-        const Transform& transform = record.component->GetTransform();
-        record.local = {transform.TransformPoint(record.component->GetShape().center),
-                        transform.GetRotation()};
-        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), record.local);
+        record.object = m_bullet->CreateObject(settings, std::span(&box, 1), WorldPose(*record.component));
         return;
     }
     BodyRecord& owner = *m_bodies[static_cast<std::size_t>(body)];
-    record.local = LocalPose(record, owner);
     record.riding = TakeRiding();
+    Riding& riding = RidingOf(record);
+    riding.local = LocalPose(record, owner);
     if (record.trigger) {
         // Bullet cannot make one child of a body a sensor, so a trigger rides along as its own object.
         settings.motion = BulletWorld::Motion::Kinematic;
         settings.owner = owner.settings.owner;
         const Pose frame = BodyFrame(owner);
-        Riding& riding = RidingOf(record);
-        riding.placedPose = {frame.position + frame.rotation * record.local.position,
-                             frame.rotation * record.local.rotation};
+        riding.placedPose = {frame.position + frame.rotation * riding.local.position,
+                             frame.rotation * riding.local.rotation};
         record.object = m_bullet->CreateObject(settings, std::span(&box, 1), riding.placedPose);
         owner.triggers.push_back(record.slot);
     } else {
@@ -654,9 +653,10 @@ void PhysicsRegistry::RebuildBody(BodyRecord& body) {
     std::vector<BulletWorld::Box> boxes;
     boxes.reserve(body.solids.size());
     for (std::uint32_t slot : body.solids) {
-        ColliderRecord& collider = m_colliders[slot];
-        collider.local = LocalPose(collider, body);
-        boxes.push_back({collider.local.position, collider.local.rotation, collider.halfExtents});
+        const ColliderRecord& collider = m_colliders[slot];
+        Pose& local = RidingOf(collider).local;
+        local = LocalPose(collider, body);
+        boxes.push_back({local.position, local.rotation, collider.halfExtents});
     }
     // Around the object's origin, which the neighbour search uses.
     body.reach = 0.0f;

@@ -96,6 +96,7 @@ public:
 
     /// What only a collider riding a body needs; the city's thousands of still boxes have none.
     struct Riding {
+        Pose local;           ///< in the body's frame (centre of mass)
         Pose placedPose;      ///< where a trigger riding a body was last put in Bullet
         bool dormant = false; ///< a trigger riding a body, made dormant in Bullet
         // What the last sync saw: the newest stamp of the transforms between the collider and the
@@ -115,7 +116,6 @@ public:
         std::uint32_t serial = 0; ///< grows with each registration: older colliders sort first
         std::int32_t body = -1;   ///< the body slot it rides on; -1 for static scenery
         glm::vec3 halfExtents{0.0f};
-        Pose local;             ///< in the body's frame (centre of mass) when attached, else world
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
         std::uint32_t riding = kNoRiding; ///< its `Riding` while it rides a body
         bool placed : 1 = false;          ///< has its shape in Bullet
@@ -184,6 +184,8 @@ private:
     /// What `RidingChanged` compares against from the next step on.
     void NoteRiding(ColliderRecord& record, const ColliderShape& shape);
     Pose LocalPose(const ColliderRecord& record, const BodyRecord& body) const;
+    /// Where a still collider's box stands.
+    static Pose WorldPose(const Collider& collider);
     void RebuildBody(BodyRecord& body);
     /// False when the body's pose in Bullet stayed as it was; `placed` is the frame a dynamic body
     /// was just put at.

@@ -77,5 +77,36 @@ TEST_F(CellMembers, AMemberRebuiltIntoABodyKeepsItsIdUntilDestroyed) {
     EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
+// The registry compares a still collider's pose with what Bullet has, so what it gave must come back
+// bit for bit, not rounded through Bullet's matrix.
+TEST_F(CellMembers, AStillObjectReadsBackExactlyThePoseItWasGiven) {
+    const Pose turned{{3.1f, 0.7f, -9.3f}, glm::normalize(glm::quat(0.9f, 0.1f, 0.3f, -0.2f))};
+    const Pose moved{{-4.2f, 1.3f, 5.9f}, glm::normalize(glm::quat(0.3f, -0.7f, 0.2f, 0.6f))};
+    const BulletWorld::Box box{glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::vec3(1.0f)};
+    BulletWorld::ObjectSettings member;
+    BulletWorld::ObjectSettings volume; // a trigger keeps an object of its own
+    volume.trigger = true;
+    for (const BulletWorld::ObjectSettings& settings : {member, volume}) {
+        const BulletWorld::Id id = world.CreateObject(settings, std::span(&box, 1), turned);
+        EXPECT_EQ(world.GetPose(id), turned) << settings.trigger;
+        world.SetPose(id, moved);
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(world.GetPose(id), moved) << settings.trigger;
+    }
+    // A body made still stays where the step left it.
+    BulletWorld::ObjectSettings falling;
+    falling.motion = BulletWorld::Motion::Dynamic;
+    falling.mass = 1.0f;
+    falling.owner = 7;
+    const BulletWorld::Id body = world.CreateObject(falling, std::span(&box, 1), turned);
+    for (int i = 0; i < 10; ++i)
+        world.Step(1.0f / 60.0f);
+    const Pose fallen = world.GetPose(body);
+    EXPECT_LT(fallen.position.y, turned.position.y);
+    world.RebuildObject(body, BulletWorld::ObjectSettings{}, std::span(&box, 1));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(world.GetPose(body), fallen);
+}
+
 } // namespace
 } // namespace citybus::test
