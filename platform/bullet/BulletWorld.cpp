@@ -61,8 +61,9 @@ using SharedBoxes = std::map<std::array<float, 3>, SharedBox>;
 /// A still box in its cell's compound. The city has thousands, so each keeps only what it needs,
 /// apart from the slots of objects with a body of their own.
 struct Member {
-    std::uint32_t generation = 0;
-    bool used = false;
+    // One word: the city has thousands of members, and a record of 56 bytes packs nine to a block.
+    std::uint32_t generation : 31 = 0;
+    std::uint32_t used : 1 = 0;
     std::uint32_t user = 0;
     std::uint32_t cellSlot = BulletWorld::kNoIndex;
     int child = -1;
