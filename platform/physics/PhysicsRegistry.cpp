@@ -25,6 +25,8 @@ constexpr float kDriveClearance = 4.0f;
 // m between the colliders of a body with dormant sensors and any other body's: room for rounding
 // between where they are reckoned and where Bullet has them.
 constexpr float kSensorClearance = 0.5f;
+// Entries the dirty list keeps room for between syncs.
+constexpr std::size_t kDirtyKept = 256;
 
 bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -323,7 +325,9 @@ void PhysicsRegistry::SyncIn(bool beforeStep) {
         if (record.body >= 0) m_bodies[static_cast<std::size_t>(record.body)]->triggersStale = true;
         ++m_synced;
     }
+    // A scene's worth joining at once leaves room for thousands that a step seldom needs again.
     m_dirty.clear();
+    if (m_dirty.capacity() > kDirtyKept) m_dirty.shrink_to_fit();
     for (auto& body : m_bodies) {
         if (!body->component || !(body->touched || body->rebuild || body->triggersStale)) continue;
         const bool rebuilt = body->rebuild;
