@@ -72,8 +72,8 @@ PhysicsRegistry::~PhysicsRegistry() {
     // Components outliving the world (never the case in a scene) must not call into it.
     for (auto& body : m_bodies)
         if (body->component) body->component->m_registration.Clear();
-    for (ColliderRecord& collider : m_colliders)
-        if (collider.component) collider.component->m_registration.Clear();
+    for (std::size_t i = 0; i < m_colliders.size(); ++i)
+        if (Collider* collider = m_colliders[i].component) collider->m_registration.Clear();
 }
 
 void PhysicsRegistry::Add(Rigidbody& rigidbody) {

@@ -6,10 +6,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/OverlapTracker.h"
 #include "platform/physics/PhysicsCallbacks.h"
+#include "platform/physics/RecordBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -201,10 +201,10 @@ private:
     BulletWorld* m_bullet;
     Logger* m_log;
     std::vector<std::unique_ptr<BodyRecord>> m_bodies;
-    // A deque: no spare room doubled, and records stay put. The lookups hand records out from a
-    // const registry, as they did when each was a heap block of its own.
-    mutable std::deque<ColliderRecord> m_colliders;
-    std::deque<Riding> m_riding;
+    // The lookups hand records out from a const registry, as they did when each was a heap block of
+    // its own.
+    mutable RecordBlocks<ColliderRecord> m_colliders;
+    RecordBlocks<Riding, 16> m_riding; ///< few: the bodies' colliders
     std::vector<std::uint32_t> m_freeRiding;
     std::vector<std::uint32_t> m_freeBodies;
     std::vector<std::uint32_t> m_freeColliders;
