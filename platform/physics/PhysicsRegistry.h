@@ -118,11 +118,11 @@ public:
         glm::vec3 halfExtents{0.0f};
         BulletWorld::Id object; ///< its own Bullet object: static scenery or a trigger riding a body
         std::uint32_t riding = kNoRiding; ///< its `Riding` while it rides a body
-        bool placed : 1 = false;          ///< has its shape in Bullet
-        bool trigger : 1 = false;
-        bool meetsScenery : 1 = true; ///< as placed in Bullet; only a trigger riding a body can clear it
-        bool shapeReported : 1 = false;
-        bool dirty : 1 = false; ///< in the list to sync at the next step
+        bool placed = false;              ///< has its shape in Bullet
+        bool trigger = false;
+        bool meetsScenery = true; ///< as placed in Bullet; only a trigger riding a body can clear it
+        bool shapeReported = false;
+        bool dirty = false; ///< in the list to sync at the next step
 
         OverlapTracker::ColliderKey Key() const { return {slot, generation, serial}; }
     };
