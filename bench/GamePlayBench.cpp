@@ -1,8 +1,9 @@
-// The game played by the autopilot, headless: building the scene, one frame mid-route and the whole
-// loop, on the shipped city ("city"), on a fixed reference city ("reference": bench/data/world.json,
-// the 6×6 city the series started from, with the shipped buses and catalogue) and on content
-// generated bigger from the reference (4× and 16× the map with traffic on every tile, 4× the traffic). The
-// whole loop also runs as the real executable, for its wall time and peak memory. On two pinned cores:
+// The game played by the autopilot, headless: building the scene, making its models' meshes, one
+// frame mid-route and the whole loop, on the shipped city ("city"), on a fixed reference city
+// ("reference": bench/data/world.json, the 6×6 city the series started from, with the shipped buses
+// and catalogue) and on content generated bigger from the reference (4× and 16× the map with traffic
+// on every tile, 4× the traffic). The whole loop also runs as the real executable, for its wall time
+// and peak memory. On two pinned cores:
 //   taskset -c 0,1 build/release/bench/gameplay_bench
 // Instructions per mid-route frame (divide by the iterations):
 //   valgrind --tool=callgrind --collect-atstart=no build/release/bench/gameplay_bench
@@ -11,6 +12,7 @@
 #include "bench/ScaledContent.h"
 #include "platform/Application.h"
 #include "platform/Scene.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
 #include "state/PrefKeys.h"
 
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,6 +136,40 @@ void FrameMidRoute(benchmark::State& state, const ContentScale& scale) {
         benchmark::Counter(kFrame * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Making the arrays of every model mesh the built scene's objects draw, as a renderer does for an
+// upload while the bus drives (a mesh made on demand is made again each time it comes back into
+// view). "slowest mesh" is the dearest single mesh, its best time over the iterations: what one
+// upload may add to a frame.
+void MakeModelMeshes(benchmark::State& state, const ContentScale& scale) {
+    const auto content = Content(scale, state);
+    if (!content) return;
+    Application app(ApplicationOptions{1, false, false});
+    RegisterGameScenes(app.GetSceneManager(), *content);
+    app.LoadScene("GamePlay");
+    std::set<const Mesh*> seen;
+    std::vector<const Mesh*> meshes;
+    for (MeshRenderer* renderer : app.GetScene().FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->model) continue;
+        for (const Model::Lod& lod : renderer->model->Built().lods)
+            if (lod.mesh && lod.mesh->make && seen.insert(lod.mesh.get()).second)
+                meshes.push_back(lod.mesh.get());
+    }
+    std::vector<double> best(meshes.size(), 1e30);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(meshes[i]->make());
+            const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+            best[i] = std::min(best[i], took.count());
+        }
+    }
+    double slowest = 0.0;
+    for (double took : best)
+        slowest = std::max(slowest, took);
+    state.counters["meshes"] = static_cast<double>(meshes.size());
+    state.counters["slowest mesh us"] = slowest;
+}
+
 // The whole loop of a fresh installation, menu to payout and back, in this process.
 void WholeLoop(benchmark::State& state, const ContentScale& scale) {
     const auto content = Content(scale, state);
@@ -222,6 +259,10 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("FrameMidRoute" + suffix).c_str(), FrameMidRoute, scale)
             ->Unit(benchmark::kMicrosecond)
             ->Iterations(6000);
+        if (scale.shippedCity)
+            benchmark::RegisterBenchmark(("MakeModelMeshes" + suffix).c_str(), MakeModelMeshes, scale)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(20);
         benchmark::RegisterBenchmark(("WholeLoop" + suffix).c_str(), WholeLoop, scale)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
