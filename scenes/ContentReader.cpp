@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 namespace citybus {
@@ -165,7 +165,10 @@ Json ContentReader::ReadFile(const std::string& directory, const std::string& na
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         throw ContentError{name + ": cannot be read from " + directory + ": " + std::strerror(errno)};
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In blocks, not a character at a time.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
     if (in.bad()) throw ContentError{name + ": cannot be read from " + directory};
     // It may have grown since the size was looked at.
     if (text.size() > kMaxFileBytes)

@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <imgui.h>
-#include <iterator>
+#include <sstream>
 #include <vector>
 
 // The rasteriser and packer Dear ImGui's atlas bakes with, built here for it.
@@ -19,7 +19,11 @@ namespace {
 std::vector<char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs a call each where the stream's reads are not inlined.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    return std::vector<char>(text.begin(), text.end());
 }
 
 } // namespace
