@@ -84,6 +84,7 @@ struct GlFrameRenderer::Impl {
     WidgetLayout widgets;
     FrameSignature signature; ///< the last frame's, until the next one's is written over it
     double clock = 0.0;       ///< s of frames seen, for the inset views' redraws
+    bool drawnBefore = false; ///< a frame has been drawn since the start
 };
 
 void GlFrameRenderer::Impl::ReplaceFontTexture() {
@@ -165,10 +166,6 @@ bool GlFrameRenderer::Impl::Start(const GlFrameRenderer::Settings& settings,
         log->Error("render: " + error);
         return false;
     }
-    // Before the first frame, not after it: its draws' code then takes the compiler's room in
-    // the heap instead of growing it, and the first frame's peak is some 5 MB lower for the
-    // millisecond the freeing takes.
-    glReleaseShaderCompiler();
     return true;
 }
 
@@ -219,11 +216,12 @@ void GlFrameRenderer::Impl::AppendGuiSignature(const ImDrawData& data, const Gui
 bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int width, int height,
                            float deltaSeconds, bool force) {
     Impl& impl = *m_impl;
-    // A software driver keeps its GLSL compiler and the library of built-in functions (about 6 MB)
-    // once a program is built, and brings them back when it makes some draws' code: they go right
-    // after the start's builds and before every frame. With nothing to let go of the call
-    // returns at once.
-    glReleaseShaderCompiler();
+    // Every program is built at the start, yet a software driver keeps its GLSL compiler and the
+    // library of built-in functions (about 6 MB) from then on, and brings them back when it makes
+    // some draws' code: they go before each frame but the first (freeing them takes a millisecond
+    // or so, which the first frame should not wait for). With nothing to let go of the call returns
+    // at once.
+    if (impl.drawnBefore) glReleaseShaderCompiler();
     const CanvasScale scale(width, height);
     const auto [sceneWidth, sceneHeight] = impl.SceneSize(width, height);
     impl.drawList.Collect(app.GetScene(), sceneWidth, sceneHeight);
@@ -291,6 +289,7 @@ bool GlFrameRenderer::Draw(Application& app, const PointerRouter& pointer, int w
     glFlush();
     ImGui_ImplOpenGL3_RenderDrawData(&data);
     impl.textures.DropUnused();
+    impl.drawnBefore = true;
     return true;
 }
 
