@@ -78,6 +78,8 @@ struct Member {
 // A member's id is its index with this bit, so the two kinds of id never meet.
 constexpr std::uint32_t kMemberBit = 0x80000000u;
 
+std::uint32_t MemberIndexOf(BulletWorld::Id id) { return id.index & ~kMemberBit; }
+
 /// A cell's compound, whose arrays can be fitted to its children once they stop coming: Bullet's
 /// arrays grow by doubling and never give back.
 class CellShape : public btCompoundShape {
@@ -629,7 +631,7 @@ struct BulletWorld::State {
     }
     Member* FindMemberId(Id id) {
         if (!(id.index & kMemberBit) || id.index == kNoIndex) return nullptr;
-        const std::uint32_t index = id.index & ~kMemberBit;
+        const std::uint32_t index = MemberIndexOf(id);
         if (index >= members.size()) return nullptr;
         Member& member = members[index];
         return member.used && member.generation == id.generation ? &member : nullptr;
@@ -844,7 +846,7 @@ BulletWorld::Id BulletWorld::CreateObject(const ObjectSettings& settings, std::s
 void BulletWorld::DestroyObject(Id id) {
     State& s = *m_state;
     if (s.FindMember(id)) {
-        const std::uint32_t index = id.index & ~kMemberBit;
+        const std::uint32_t index = MemberIndexOf(id);
         s.RemoveMember(index);
         s.ReleaseBox(s.members[index]);
         s.FreeMember(index);
@@ -859,7 +861,7 @@ void BulletWorld::DestroyObject(Id id) {
     s.RemoveFromWorld(*s.slots[index]);
     s.FreeSlot(index);
     // A member rebuilt into a body goes with it.
-    if (index != id.index) s.FreeMember(id.index & ~kMemberBit);
+    if (index != id.index) s.FreeMember(MemberIndexOf(id));
     --s.liveObjects;
 }
 
@@ -868,7 +870,7 @@ void BulletWorld::RebuildObject(Id id, const ObjectSettings& settings, std::span
     // Simplest kept the same object: a member leaves its cell and takes a body of its own, which
     // its id stands for from then on.
     if (Member* member = s.FindMember(id)) {
-        const std::uint32_t index = id.index & ~kMemberBit;
+        const std::uint32_t index = MemberIndexOf(id);
         s.RemoveMember(index);
         s.ReleaseBox(*member);
         const std::uint32_t slotIndex = s.TakeSlot();
@@ -938,7 +940,7 @@ void BulletWorld::SetPose(Id id, const Pose& pose) {
     State& s = *m_state;
     const std::uint32_t index = s.SlotIndexOf(id);
     if (index == kNoIndex) {
-        if (s.FindMember(id)) s.PlaceMember(id.index & ~kMemberBit, pose);
+        if (s.FindMember(id)) s.PlaceMember(MemberIndexOf(id), pose);
         return;
     }
     Slot* slot = s.slots[index].get();
