@@ -1,15 +1,14 @@
 #include "app/WindowedGame.h"
 
 #include "app/CommandLine.h"
+#include "app/DeferredSound.h"
 #include "app/GameIcon.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
-#include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlVideo.h"
 #include "state/GameSettings.h"
 
 #include <future>
-#include <optional>
 
 namespace citybus {
 
@@ -34,10 +33,7 @@ int RunWindowedGame(WindowedGame& game) {
     Application& app = *game.app;
     const CommandLine& line = *game.line;
     const GameSettings& settings = *game.settings;
-    // The sound device opens once the first frame is on screen, with the clips generated on a
-    // worker: probing the sound servers and making the music would hold frames back.
-    std::optional<SdlAudioBackend> sound;
-    int framesStepped = 0;
+    DeferredSound sound;
     WindowOptions window;
     window.width = line.width;
     window.height = line.height;
@@ -56,13 +52,7 @@ int RunWindowedGame(WindowedGame& game) {
     window.stopRequested = game.stopRequested;
     window.onFocusChanged = game.onFocusChanged;
     window.beforeStep = game.beforeStep;
-    window.afterStep = [&] {
-        if (!sound && ++framesStepped > 1) {
-            sound.emplace(app.GetLog(), SdlAudioOptions{48000, 1024, true});
-            app.SetSoundHeard(true);
-        }
-        if (sound) sound->Update(app);
-    };
+    window.afterStep = [&] { sound.AfterStep(app); };
     return RunWindowed(app, window);
 }
 

@@ -5,9 +5,11 @@
 // Measures the windowed frontend on the render fixture (or, with --mode game, on the real game
 // played by the autopilot, timing the frames of the drive): frame rate and 99th-percentile frame time
 // with many boxes and a moving camera, time from exec to the first frame shown, peak memory, and
-// CPU use while a still scene idles. Run under Xvfb, e.g.
+// CPU use while a still scene idles. The game plays with its sound, as the game does (SDL's dummy
+// driver where there is no device; `--no-sound` leaves it out). Run under Xvfb, e.g.
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/window_bench
 #include "app/Autopilot.h"
+#include "app/DeferredSound.h"
 #include "app/HeapArenas.h"
 #include "app/WindowedLoop.h"
 #include "platform/Application.h"
@@ -83,6 +85,7 @@ struct Look {
     std::optional<bool> shadows;      ///< unset: the renderer's choice
     std::optional<float> renderScale; ///< unset: the renderer's choice
     std::optional<int> antialiasing;  ///< MSAA samples; unset: the renderer's choice
+    bool sound = true; ///< the game's sound as it plays it (SDL's dummy driver without a device)
 
     void Apply(WindowOptions& options) const {
         options.width = width;
@@ -93,11 +96,11 @@ struct Look {
         options.antialiasing = antialiasing;
     }
     std::string Describe() const {
-        char text[128];
-        std::snprintf(text, sizeof text, "%dx%d, shadows %s, render scale %s, MSAA %s", width, height,
-                      shadows ? (*shadows ? "on" : "off") : "auto",
+        char text[160];
+        std::snprintf(text, sizeof text, "%dx%d, shadows %s, render scale %s, MSAA %s, sound %s", width,
+                      height, shadows ? (*shadows ? "on" : "off") : "auto",
                       renderScale ? std::to_string(*renderScale).substr(0, 4).c_str() : "auto",
-                      antialiasing ? std::to_string(*antialiasing).c_str() : "auto");
+                      antialiasing ? std::to_string(*antialiasing).c_str() : "auto", sound ? "on" : "off");
         return text;
     }
 };
@@ -203,9 +206,11 @@ int GameFrameRate(const Look& look, int country, int route, int driveFrames, con
     Application app(ApplicationOptions{7, false, true});
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return 1;
+    DeferredSound sound;
     WindowOptions options;
     look.Apply(options);
     options.fixedFrameSeconds = 1.0f / 60.0f;
+    if (look.sound) options.afterStep = [&] { sound.AfterStep(app); };
     WindowedLoop loop(app, options);
     if (!loop.Open()) {
         std::fprintf(stderr, "no window\n");
@@ -404,9 +409,11 @@ std::optional<DriveFigures> Drive(const Look& look, int country, int route, int 
     Application app(ApplicationOptions{7, false, true});
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return std::nullopt;
+    DeferredSound sound;
     WindowOptions options;
     look.Apply(options);
     options.fixedFrameSeconds = 1.0f / 60.0f;
+    if (look.sound) options.afterStep = [&] { sound.AfterStep(app); };
     WindowedLoop loop(app, options);
     if (!loop.Open()) return std::nullopt;
     Autopilot pilot(app, *content, Autopilot::Plan{0, country, route, 1});
@@ -601,8 +608,11 @@ int MenuIdleChild(double seconds) {
     Application app(ApplicationOptions{7, false, true});
     RegisterGameScenes(app.GetSceneManager(), *content);
     if (!app.LoadScene("MainMenu")) return 1;
+    // The menu's music plays as in the game.
+    DeferredSound sound;
     WindowOptions options;
     options.vsync = false;
+    options.afterStep = [&] { sound.AfterStep(app); };
     const Clock::time_point begin = Clock::now();
     double cpuStart = -1.0;
     options.stopRequested = [&] {
@@ -671,6 +681,8 @@ int main(int argc, char** argv) {
             look.antialiasing = std::atoi(next), ++i;
         else if (arg == "--route")
             route = std::atoi(next), ++i;
+        else if (arg == "--no-sound")
+            look.sound = false;
         else if (arg == "--no-ui")
             leave.ui = true;
         else if (arg == "--no-minimap")
@@ -698,7 +710,7 @@ int main(int argc, char** argv) {
                 "[--size WxH] [--shadows|--no-shadows] [--render-scale S] [--antialiasing N] "
                 "[--idle-seconds S] "
                 "[--screenshot PNG] [--frame-log FILE] "
-                "[--no-ui] [--no-minimap] [--country N] [--route N] [--drive-frames N]\n");
+                "[--no-ui] [--no-minimap] [--no-sound] [--country N] [--route N] [--drive-frames N]\n");
             return 2;
         }
     }
