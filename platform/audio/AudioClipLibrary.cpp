@@ -20,6 +20,11 @@ constexpr EngineVoice kCarPetrol{4, 800.0f, 320.0f, 1100.0f, 3500.0f, 0.05f, 0.3
 using Renderer = void (*)(std::vector<float>&, float);
 
 constexpr float kMusicRateShare = 2.0f / 3.0f;
+// The long ambient loops hold most of the effects' samples. The city's hum is filtered noise with
+// next to nothing above 8 kHz (-35 dB): a third of the rate (16 kHz). The wind's noise reaches
+// higher and the birds sing up to 7 kHz: half (24 kHz).
+constexpr float kHumRateShare = 1.0f / 3.0f;
+constexpr float kAirRateShare = 0.5f;
 
 struct Entry {
     AudioClipInfo info;
@@ -47,9 +52,9 @@ const std::array<Entry, kClipCount> kEntries{{
     {{AudioClipLibrary::kTollBarrier, 1.5f, false}, &clips::TollBarrier},
     {{AudioClipLibrary::kChime, 1.3f, false}, &clips::Chime},
     {{AudioClipLibrary::kClick, 0.05f, false}, &clips::Click},
-    {{AudioClipLibrary::kCityHum, 12.0f, true}, &clips::CityHum},
-    {{AudioClipLibrary::kWind, 16.0f, true}, &clips::Wind},
-    {{AudioClipLibrary::kBirds, 20.0f, true}, &clips::Birds},
+    {{AudioClipLibrary::kCityHum, 12.0f, true, nullptr, kHumRateShare}, &clips::CityHum},
+    {{AudioClipLibrary::kWind, 16.0f, true, nullptr, kAirRateShare}, &clips::Wind},
+    {{AudioClipLibrary::kBirds, 20.0f, true, nullptr, kAirRateShare}, &clips::Birds},
 }};
 
 std::array<AudioClipInfo, kClipCount> MakeInfos() {

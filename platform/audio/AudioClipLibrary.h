@@ -14,9 +14,9 @@ struct AudioClipInfo {
     float seconds; ///< length of one play at pitch 1; 0 for an engine, which runs until stopped
     bool loops;    ///< written to loop without a seam
     const EngineVoice* engine = nullptr; ///< set for an engine made live by the mixer
-    /// The share of the mix's sample rate the clip is made and kept at. The two long pieces of
-    /// music are made at two thirds (32 kHz in a 48 kHz mix): a third less to make and to hold,
-    /// and nothing lost below 16 kHz.
+    /// The share of the mix's sample rate the clip is made and kept at: less to make and to hold
+    /// where the sound has nothing above half that rate (the music at two thirds, 32 kHz in a
+    /// 48 kHz mix, keeps everything below 16 kHz).
     float rateShare = 1.0f;
 };
 
