@@ -32,24 +32,30 @@ void MusicInstrument::Play(State& state, float* out, std::size_t count) const {
     const float held = m_held;
     const float tail = m_tail;
     const float level = m_note.level;
+    const float rate = m_rate;
+    const float toneCoef = m_toneCoef;
+    const MusicVoice voice = m_note.voice;
+    // Locals, not the state's fields: `out` could alias those, which would keep every one in memory.
+    float phases[3] = {state.phases[0], state.phases[1], state.phases[2]};
+    float tone = state.tone;
     Noise noise(state.noise);
     constexpr float kDetune[3] = {0.997f, 1.0f, 1.004f};
     for (std::size_t k = state.done; k < end; ++k) {
-        const float t = static_cast<float>(k) / m_rate;
+        const float t = static_cast<float>(k) / rate;
         // Held notes release over `tail` after their length.
         const float release = t < held ? 1.0f : std::exp(-(t - held) * 6.0f / tail);
         float s = 0.0f;
-        switch (m_note.voice) {
+        switch (voice) {
         case MusicVoice::Pad: {
             // Three slightly detuned soft saws through a low-pass, slow swell.
             float saw = 0.0f;
             for (std::size_t d = 0; d < 3; ++d) {
-                state.phases[d] += hz * kDetune[d] / m_rate;
-                if (state.phases[d] >= 1.0f) state.phases[d] -= 1.0f;
-                saw += 2.0f * state.phases[d] - 1.0f;
+                phases[d] += hz * kDetune[d] / rate;
+                if (phases[d] >= 1.0f) phases[d] -= 1.0f;
+                saw += 2.0f * phases[d] - 1.0f;
             }
-            state.tone += (saw - state.tone) * m_toneCoef;
-            s = state.tone * std::min(t / 0.6f, 1.0f) * release * 0.22f;
+            tone += (saw - tone) * toneCoef;
+            s = tone * std::min(t / 0.6f, 1.0f) * release * 0.22f;
             break;
         }
         case MusicVoice::Bass: {
@@ -87,6 +93,8 @@ void MusicInstrument::Play(State& state, float* out, std::size_t count) const {
         }
         out[k - state.done] += s * level;
     }
+    std::copy(phases, phases + 3, state.phases);
+    state.tone = tone;
     state.noise = noise.State();
     state.done = static_cast<std::uint32_t>(end);
 }
