@@ -17,7 +17,7 @@ namespace citybus {
 /// share one.
 class AudioClipBank {
 public:
-    /// Full scale of a stored sample. Sixteen bits halve what two minutes of music hold, and are
+    /// Full scale of a stored sample. Sixteen bits halve what the long ambiences hold, and are
     /// still finer than anything the mix can let through.
     static constexpr float kFullScale = 32767.0f;
 
