@@ -28,6 +28,8 @@ AudioClipBank::AudioClipBank(int sampleRate) : m_sampleRate(sampleRate) {
         clip.rate = rate;
         if (info.engine)
             clip.engine = std::make_unique<EngineSynth>(*info.engine, sampleRate);
+        else if (const std::optional<MusicScore> score = AudioClipLibrary::Score(info.name))
+            clip.music = std::make_unique<MusicSynth>(*score, rate);
         else
             clip.samples = Quantize(AudioClipLibrary::Render(info.name, rate));
         m_clips.push_back(std::move(clip));

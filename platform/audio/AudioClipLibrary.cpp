@@ -3,6 +3,7 @@
 #include "platform/audio/EffectClips.h"
 #include "platform/audio/EngineSynth.h"
 #include "platform/audio/MusicClips.h"
+#include "platform/audio/MusicScore.h"
 
 #include <algorithm>
 #include <array>
@@ -29,15 +30,18 @@ constexpr float kAirRateShare = 0.5f;
 struct Entry {
     AudioClipInfo info;
     Renderer render;
+    MusicScore (*score)() = nullptr; ///< set for a piece played live
 };
 
 constexpr std::size_t kClipCount = 19;
 
 const std::array<Entry, kClipCount> kEntries{{
     {{AudioClipLibrary::kMenuMusic, clips::kMenuMusicSeconds, true, nullptr, kMusicRateShare},
-     &clips::MenuMusic},
+     &clips::MenuMusic,
+     &MusicScore::Menu},
     {{AudioClipLibrary::kDriveMusic, clips::kDriveMusicSeconds, true, nullptr, kMusicRateShare},
-     &clips::DriveMusic},
+     &clips::DriveMusic,
+     &MusicScore::Drive},
     {{AudioClipLibrary::kEngine, 0.0f, true, &kBusDiesel}, nullptr},
     {{AudioClipLibrary::kCarEngine, 0.0f, true, &kCarPetrol}, nullptr},
     {{AudioClipLibrary::kStarter, 1.1f, false}, &clips::Starter},
@@ -74,6 +78,12 @@ const AudioClipInfo* AudioClipLibrary::Find(std::string_view name) {
     for (const AudioClipInfo& clip : kClips)
         if (clip.name == name) return &clip;
     return nullptr;
+}
+
+std::optional<MusicScore> AudioClipLibrary::Score(std::string_view name) {
+    for (const Entry& entry : kEntries)
+        if (entry.info.name == name && entry.score) return entry.score();
+    return std::nullopt;
 }
 
 std::vector<float> AudioClipLibrary::Render(std::string_view name, int sampleRate) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/audio/MusicScore.h"
+
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -14,8 +17,8 @@ struct AudioClipInfo {
     float seconds; ///< length of one play at pitch 1; 0 for an engine, which runs until stopped
     bool loops;    ///< written to loop without a seam
     const EngineVoice* engine = nullptr; ///< set for an engine made live by the mixer
-    /// The share of the mix's sample rate the clip is made and kept at: less to make and to hold
-    /// where the sound has nothing above half that rate (the music at two thirds, 32 kHz in a
+    /// The share of the mix's sample rate the clip is made at: less to make and to hold where the
+    /// sound has nothing above half that rate (the music, made live at two thirds, 32 kHz in a
     /// 48 kHz mix, keeps everything below 16 kHz).
     float rateShare = 1.0f;
 };
@@ -48,7 +51,10 @@ public:
     static std::span<const AudioClipInfo> All();
     /// Null for a name that is not a clip.
     static const AudioClipInfo* Find(std::string_view name);
-    /// One play as mono samples in -1..1; empty for an unknown name or an engine. Deterministic.
+    /// The score of a piece of music, which the mixer plays live; none for any other clip.
+    static std::optional<MusicScore> Score(std::string_view name);
+    /// One play as mono samples in -1..1 (a piece of music made whole, as the live voice sounds
+    /// from its second loop); empty for an unknown name or an engine. Deterministic.
     static std::vector<float> Render(std::string_view name, int sampleRate);
 };
 

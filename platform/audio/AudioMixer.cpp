@@ -29,7 +29,16 @@ AudioMixer::AudioMixer(int sampleRate) : AudioMixer(std::make_shared<const Audio
 
 AudioMixer::AudioMixer(std::shared_ptr<const AudioClipBank> bank)
     : m_bank(std::move(bank)), m_clips(m_bank->Clips()), m_sampleRate(m_bank->SampleRate()),
-      m_limiter(m_sampleRate) {}
+      m_limiter(m_sampleRate) {
+    m_musicOwner.fill(-1);
+    // Every piece of a bank is made at one rate, so one set of states serves them all.
+    for (const AudioClipBank::Clip& clip : m_clips) {
+        if (!clip.music) continue;
+        for (int i = 0; i < kMusicVoices; ++i)
+            m_musicStates.push_back(clip.music->NewState());
+        break;
+    }
+}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -139,12 +148,14 @@ void AudioMixer::Apply(const Command& command) {
     switch (command.kind) {
     case CommandKind::Start: {
         const VoiceControl held; // held until its first control
+        Deactivate(voice);
         voice = Voice{};
         voice.active = true;
         voice.clip = command.clip;
         voice.serial = command.serial;
         voice.control = held;
         voice.control.advancing = false;
+        TakeMusicState(voice, command.slot);
         break;
     }
     case CommandKind::Stop: voice.stopping = true; break;
@@ -156,6 +167,9 @@ void AudioMixer::Apply(const Command& command) {
         // Restarting a voice that is still sounding: fade its new start in rather than jump.
         voice.fadeIn = voice.mixedLast && !voice.fresh ? kFadeFrames : 0;
         voice.position = 0.0;
+        if (voice.music >= 0)
+            m_clips[static_cast<std::size_t>(voice.clip)].music->Restart(
+                m_musicStates[static_cast<std::size_t>(voice.music)]);
         break;
     case CommandKind::ChannelVolume: break;
     }
@@ -234,7 +248,7 @@ void AudioMixer::MixBlock(float* stereo, int frames) {
             if (v.control.advancing && !v.finished) Advance(v, frames);
             v.mixedLast = false;
             v.gainL = v.gainR = 0.0f;
-            if (v.stopping) v.active = false;
+            if (v.stopping) Deactivate(v);
         }
     }
     const float step = 1.0f / static_cast<float>(frames);
@@ -260,6 +274,10 @@ void AudioMixer::Advance(Voice& voice, int frames) {
         clip.engine->Skip(voice.engine, voice.control.pitch, voice.control.load, frames);
         return;
     }
+    if (clip.music) {
+        AdvanceMusic(voice, *clip.music, voice.control.pitch * StepOf(clip), frames);
+        return;
+    }
     const double length = static_cast<double>(clip.samples.size());
     voice.position += static_cast<double>(voice.control.pitch) * StepOf(clip) * frames;
     if (voice.position >= length) {
@@ -277,6 +295,10 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
     int rendered = frames;
     if (clip.engine) {
         clip.engine->Render(voice.engine, voice.control.pitch, voice.control.load, mono, frames);
+    } else if (clip.music) {
+        const double step = voice.control.pitch * StepOf(clip);
+        // Held still at pitch 0 it is silent, as a stored clip is.
+        rendered = step > 0.0 ? MixMusic(voice, *clip.music, step, mono, frames) : frames;
     } else {
         // Mixed in the clip's own units and scaled once at the end of the run.
         const std::vector<std::int16_t>& samples = clip.samples;
@@ -357,7 +379,75 @@ void AudioMixer::MixVoice(Voice& voice, float* bus, int frames) {
     voice.gainL = targetL;
     voice.gainR = targetR;
     voice.mixedLast = !fadingOut;
-    if (voice.stopping) voice.active = false; // faded to silence over this block
+    if (voice.stopping) Deactivate(voice); // faded to silence over this block
+}
+
+void AudioMixer::TakeMusicState(Voice& voice, int slot) {
+    const AudioClipBank::Clip& clip = m_clips[static_cast<std::size_t>(voice.clip)];
+    if (!clip.music) return;
+    for (std::size_t i = 0; i < m_musicStates.size(); ++i) {
+        if (m_musicOwner[i] >= 0) continue;
+        m_musicOwner[i] = slot;
+        voice.music = static_cast<int>(i);
+        clip.music->Restart(m_musicStates[i]);
+        return;
+    }
+}
+
+void AudioMixer::Deactivate(Voice& voice) {
+    voice.active = false;
+    if (voice.music >= 0) m_musicOwner[static_cast<std::size_t>(voice.music)] = -1;
+    voice.music = -1;
+}
+
+int AudioMixer::MixMusic(Voice& voice, const MusicSynth& synth, double step, float* mono, int frames) {
+    if (voice.music < 0) {
+        AdvanceMusic(voice, synth, step, frames); // no state to make it with: silent
+        return frames;
+    }
+    MusicSynthState& state = m_musicStates[static_cast<std::size_t>(voice.music)];
+    const double length = static_cast<double>(synth.LoopLength());
+    double at = state.read;
+    int f = 0;
+    for (; f < frames; ++f) {
+        if (!voice.control.loop && at >= length) {
+            voice.finished = true;
+            break;
+        }
+        // Read as a stored clip is, between two samples; the synth keeps a little ahead.
+        const auto index = static_cast<std::int64_t>(at);
+        synth.MakeThrough(state, index + 1);
+        const float fraction = static_cast<float>(at - static_cast<double>(index));
+        const float a = MusicSynth::At(state, index);
+        mono[f] = a + (MusicSynth::At(state, index + 1) - a) * fraction;
+        at += step;
+    }
+    state.read = at;
+    voice.position = std::fmod(at, length);
+    return f;
+}
+
+void AudioMixer::AdvanceMusic(Voice& voice, const MusicSynth& synth, double step, int frames) {
+    const double length = static_cast<double>(synth.LoopLength());
+    if (voice.music < 0) {
+        voice.position += step * frames;
+        if (voice.position >= length) {
+            if (voice.control.loop)
+                voice.position = std::fmod(voice.position, length);
+            else
+                voice.finished = true;
+        }
+        return;
+    }
+    // Made and not heard: when it is heard again it goes on from where it would be, the notes and
+    // the room with it.
+    MusicSynthState& state = m_musicStates[static_cast<std::size_t>(voice.music)];
+    state.read += step * frames;
+    if (!voice.control.loop && state.read >= length)
+        voice.finished = true;
+    else
+        synth.MakeThrough(state, static_cast<std::int64_t>(state.read) + 1);
+    voice.position = std::fmod(state.read, length);
 }
 
 } // namespace citybus

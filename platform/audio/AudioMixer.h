@@ -41,6 +41,9 @@ public:
     static constexpr float kMaxPitch = 4.0f; ///< pitch is clamped to 0..4
     static constexpr int kVoiceSlots = 64;   ///< voices that can exist at once
     static constexpr int kMixedVoices = 32;  ///< voices heard at once; the rest run on silently
+    /// Pieces of music made live at once (one playing, one fading out, and room for a switch);
+    /// a voice beyond them stays silent.
+    static constexpr int kMusicVoices = 4;
 
     /// Renders every clip of the library at `sampleRate` (about a second and a half).
     explicit AudioMixer(int sampleRate);
@@ -106,6 +109,7 @@ private:
         bool mixedLast = false;
         VoiceControl control;
         EngineSynthState engine;
+        int music = -1; ///< the music state it holds, for a piece of music
     };
     /// Control side: what the game believes a slot holds.
     struct Slot {
@@ -125,6 +129,13 @@ private:
     void MixBlock(float* stereo, int frames);
     void MixVoice(Voice& voice, float* bus, int frames);
     void Advance(Voice& voice, int frames);
+    /// Fills `mono` from a piece made live; returns the frames it filled.
+    int MixMusic(Voice& voice, const MusicSynth& synth, double step, float* mono, int frames);
+    void AdvanceMusic(Voice& voice, const MusicSynth& synth, double step, int frames);
+    /// Takes a free music state for a new voice of a piece, at the piece's start.
+    void TakeMusicState(Voice& voice, int slot);
+    /// The voice is done: its slot and its music state are free.
+    void Deactivate(Voice& voice);
     /// Samples of a clip that one frame of the mix covers at pitch 1.
     double StepOf(const AudioClipBank::Clip& clip) const { return clip.rate / m_sampleRate; }
 
@@ -152,6 +163,8 @@ private:
     std::array<float, 2 * kBlockFrames> m_effects{};
     std::array<float, 2 * kBlockFrames> m_music{};
     std::array<float, kBlockFrames> m_mono{};
+    std::vector<MusicSynthState> m_musicStates;   ///< made with the mixer, so `Mix` never allocates
+    std::array<int, kMusicVoices> m_musicOwner{}; ///< slot holding each state, -1 when free
     MasterLimiter m_limiter;
 };
 

@@ -21,6 +21,8 @@ public:
     }
     /// 0..1
     float Uniform() { return 0.5f * (Next() + 1.0f); }
+    /// Where the sequence is: a Noise made from it goes on with the same numbers.
+    std::uint32_t State() const { return m_state; }
 
 private:
     std::uint32_t m_state;

@@ -51,15 +51,13 @@ std::vector<float> Render(AudioMixer& mixer, float seconds) {
 TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
     for (const AudioClipInfo& clip : AudioClipLibrary::All()) {
         SCOPED_TRACE(std::string(clip.name));
-        if (clip.engine) continue; // made live by the mixer, below
         const AudioClipBank::Clip& stored =
             Bank()->Clips()[static_cast<std::size_t>(Bank()->Find(clip.name))];
+        if (clip.engine || stored.music) continue; // made live by the mixer, below
         std::vector<float> samples(stored.samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = stored.At(i);
-        const long rate = std::lround(static_cast<float>(kRate) * clip.rateShare);
-        EXPECT_EQ(samples.size(),
-                  static_cast<std::size_t>(std::lround(clip.seconds * static_cast<float>(rate))));
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * kRate)));
         EXPECT_GT(Peak(samples), 0.1f);
         EXPECT_LE(Peak(samples), 1.0f);
         if (clip.loops) {
@@ -70,28 +68,132 @@ TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
     EXPECT_TRUE(AudioClipLibrary::Render("no-such-clip", kRate).empty());
 }
 
-TEST(AudioMixerTest, MusicKeptAtALowerRateSoundsAsIfMadeAtTheMixRate) {
-    ASSERT_LT(AudioClipLibrary::Find(AudioClipLibrary::kMenuMusic)->rateShare, 1.0f);
-    AudioMixer mixer(Bank());
-    const int music = mixer.AddVoice(AudioClipLibrary::kMenuMusic);
-    mixer.SetControl(music, {1.0f, 1.0f, true, true});
-    const std::vector<float> heard = Render(mixer, 2.0f);
-    EXPECT_NEAR(mixer.PositionSeconds(music), 2.0, 1e-3);
-    // The same notes at the same pitch and time as the piece made at the mix's rate: the two line
-    // up, give or take the limiter's look-ahead (a clip stepped at the wrong rate drifts apart).
-    const std::vector<float> made = AudioClipLibrary::Render(AudioClipLibrary::kMenuMusic, kRate);
-    const std::size_t from = kRate / 2, to = 2 * kRate - kRate / 50;
-    double best = 0.0;
-    for (std::size_t lag = 0; lag < kRate / 100; ++lag) {
-        double cross = 0.0, a = 0.0, b = 0.0;
-        for (std::size_t i = from; i < to; ++i) {
-            cross += static_cast<double>(heard[i + lag]) * made[i];
-            a += static_cast<double>(heard[i + lag]) * heard[i + lag];
-            b += static_cast<double>(made[i]) * made[i];
-        }
-        best = std::max(best, cross / std::sqrt(a * b));
+/// A piece made whole at its own rate, read at the mix's rate as the mixer reads a clip.
+class LiveMusicTest : public ::testing::Test {
+protected:
+    static constexpr int kLate = 2 * MasterLimiter::kBlock; // the limiter's look-ahead
+
+    static const std::vector<float>& Whole(std::string_view name) {
+        static std::vector<float> pieces[2];
+        std::vector<float>& piece = pieces[name == AudioClipLibrary::kMenuMusic ? 0 : 1];
+        if (piece.empty())
+            piece = AudioClipLibrary::Render(name, Bank()->Clips()[Index(name)].music->SampleRate());
+        return piece;
     }
-    EXPECT_GT(best, 0.95);
+    static std::size_t Index(std::string_view name) { return static_cast<std::size_t>(Bank()->Find(name)); }
+    /// `frames` of the whole piece from mix frame `from`, looping.
+    static std::vector<float> Expected(std::string_view name, std::size_t from, std::size_t frames) {
+        const std::vector<float>& whole = Whole(name);
+        const double step = static_cast<double>(Bank()->Clips()[Index(name)].music->SampleRate()) / kRate;
+        std::vector<float> out(frames);
+        for (std::size_t f = 0; f < frames; ++f) {
+            const double at =
+                std::fmod(static_cast<double>(from + f) * step, static_cast<double>(whole.size()));
+            const auto i = static_cast<std::size_t>(at);
+            const float a = whole[i], b = whole[(i + 1) % whole.size()];
+            out[f] = a + (b - a) * static_cast<float>(at - static_cast<double>(i));
+        }
+        return out;
+    }
+    /// The live voice's next `frames`, mono, lined up with the piece (the limiter's delay taken out).
+    static std::vector<float> Heard(AudioMixer& mixer, std::size_t frames) {
+        std::vector<float> out(frames);
+        mixer.Mix(out.data(), static_cast<int>(frames), 1);
+        return out;
+    }
+    /// The largest difference between what is heard from mix frame `from` on and the piece there.
+    static float WorstDifference(const std::vector<float>& heard, std::string_view name, std::size_t from) {
+        const std::vector<float> expected = Expected(name, from, heard.size());
+        float worst = 0.0f;
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            worst = std::max(worst, std::abs(heard[i] - expected[i]));
+        return worst;
+    }
+    /// A playing voice of the piece, with the limiter's delay already mixed away.
+    static int Play(AudioMixer& mixer, std::string_view name) {
+        const int voice = mixer.AddVoice(name);
+        VoiceControl control{1.0f, 1.0f, true, true};
+        control.channel = AudioChannel::Music;
+        mixer.SetControl(voice, control);
+        Heard(mixer, kLate);
+        return voice;
+    }
+};
+
+TEST_F(LiveMusicTest, AVoiceSoundsLikeThePieceMadeWholeFromItsStartAndAcrossTheLoop) {
+    struct Row {
+        std::string_view piece;
+        float from;    // s into the first play
+        float seconds; // heard
+    };
+    const Row rows[] = {
+        {AudioClipLibrary::kMenuMusic, 0.0f, 3.0f},   // the first play starts with the end's tails
+        {AudioClipLibrary::kDriveMusic, 0.0f, 3.0f},  // the other piece's level
+        {AudioClipLibrary::kDriveMusic, 46.5f, 4.0f}, // the loop point, 48 s
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.piece) + " from " + std::to_string(row.from));
+        EXPECT_TRUE(Bank()->Clips()[Index(row.piece)].samples.empty()) << "the piece is not kept";
+        AudioMixer mixer(Bank());
+        Play(mixer, row.piece);
+        const auto from = static_cast<std::size_t>(row.from * kRate);
+        if (from > 0) Heard(mixer, from);
+        const std::vector<float> heard = Heard(mixer, static_cast<std::size_t>(row.seconds * kRate));
+        // Nearly sample for sample: a wrong level, a click or a gap at the loop point or a missing
+        // note is far larger.
+        EXPECT_LT(WorstDifference(heard, row.piece, from), 1e-3f);
+        EXPECT_GT(Peak(heard), 0.2f);
+    }
+}
+
+TEST_F(LiveMusicTest, RestartPauseAndAnUnheardVoiceKeepTheirPlaceInThePiece) {
+    const std::string_view piece = AudioClipLibrary::kDriveMusic;
+    const std::size_t second = kRate;
+    {
+        SCOPED_TRACE("restart");
+        AudioMixer mixer(Bank());
+        const int voice = Play(mixer, piece);
+        Heard(mixer, second);
+        mixer.Restart(voice);
+        const std::size_t after = second / 10; // past the new start's short fade-in
+        Heard(mixer, after);
+        EXPECT_NEAR(mixer.PositionSeconds(voice), 0.1, 1e-3);
+        EXPECT_LT(WorstDifference(Heard(mixer, second), piece, after - kLate), 1e-3f);
+    }
+    {
+        SCOPED_TRACE("paused holds its place");
+        AudioMixer mixer(Bank());
+        const int voice = Play(mixer, piece);
+        Heard(mixer, second);
+        VoiceControl held{1.0f, 1.0f, true, false};
+        held.channel = AudioChannel::Music;
+        mixer.SetControl(voice, held);
+        Heard(mixer, second);
+        const double at = mixer.PositionSeconds(voice);
+        EXPECT_EQ(Peak(Heard(mixer, second)), 0.0f);
+        EXPECT_EQ(mixer.PositionSeconds(voice), at);
+    }
+    {
+        SCOPED_TRACE("unheard, it runs on");
+        AudioMixer mixer(Bank());
+        const int voice = Play(mixer, piece);
+        // More important voices take every mixed place for a second (quiet: the limiter stays out).
+        std::vector<int> others;
+        for (int i = 0; i < AudioMixer::kMixedVoices; ++i) {
+            others.push_back(mixer.AddVoice(AudioClipLibrary::kWind));
+            VoiceControl control{0.01f, 1.0f, true, true};
+            control.priority = 10;
+            mixer.SetControl(others.back(), control);
+        }
+        Heard(mixer, second);
+        EXPECT_EQ(mixer.MixedVoices(), AudioMixer::kMixedVoices);
+        EXPECT_NEAR(mixer.PositionSeconds(voice), 1.0 + static_cast<double>(kLate) / kRate, 1e-3);
+        for (int other : others)
+            mixer.RemoveVoice(other);
+        Heard(mixer, second / 10); // the others fade out
+        Heard(mixer, second / 10); // and the piece fades back in
+        EXPECT_LT(WorstDifference(Heard(mixer, second), piece, second + second / 5), 1e-3f);
+    }
 }
 
 TEST(AudioMixerTest, VoiceStates) {
