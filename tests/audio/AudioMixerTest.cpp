@@ -57,7 +57,7 @@ TEST(AudioClipLibraryTest, EveryClipIsAudibleInRangeAndLoopsWithoutASeam) {
         std::vector<float> samples(stored.samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = stored.At(i);
-        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * kRate)));
+        EXPECT_EQ(samples.size(), static_cast<std::size_t>(std::lround(clip.seconds * stored.rate)));
         EXPECT_GT(Peak(samples), 0.1f);
         EXPECT_LE(Peak(samples), 1.0f);
         if (clip.loops) {
