@@ -17,6 +17,8 @@ public:
         float phases[3] = {0.0f, 0.31f, 0.67f};
         float tone = 0.0f; ///< the low-pass's output
         std::uint32_t noise = 1u;
+        float decay[2] = {1.0f, 1.0f}; ///< the instrument's two decays, each exp(-rate * t)
+        float release = -1.0f;         ///< the release's decay once past the held length; -1 before
     };
 
     MusicInstrument(const MusicNote& note, float beatSeconds, float rate);
@@ -28,12 +30,19 @@ public:
     void Play(State& state, float* out, std::size_t count) const;
 
 private:
+    template <MusicVoice kVoice> void PlayAs(State& state, float* out, std::size_t count) const;
+
     MusicNote m_note;
     float m_rate;
     float m_held; ///< s before the release
     float m_tail; ///< s of the release
     float m_hz;
     float m_toneCoef; ///< one-pole low-pass coefficient
+    // Decays are stepped by a factor a sample rather than worked out from the time: the
+    // exponentials were most of a live piece's cost.
+    float m_decayStep[2];
+    float m_releaseRate; ///< per s
+    float m_releaseStep;
     std::size_t m_first;
     std::size_t m_length;
 };
