@@ -29,18 +29,18 @@ constexpr float kAirRateShare = 0.5f;
 
 struct Entry {
     AudioClipInfo info;
-    Renderer render;
-    MusicScore (*score)() = nullptr; ///< set for a piece played live
+    Renderer render;                 ///< for a clip held as samples
+    MusicScore (*score)() = nullptr; ///< for a piece played live
 };
 
 constexpr std::size_t kClipCount = 19;
 
 const std::array<Entry, kClipCount> kEntries{{
     {{AudioClipLibrary::kMenuMusic, clips::kMenuMusicSeconds, true, nullptr, kMusicRateShare},
-     &clips::MenuMusic,
+     nullptr,
      &MusicScore::Menu},
     {{AudioClipLibrary::kDriveMusic, clips::kDriveMusicSeconds, true, nullptr, kMusicRateShare},
-     &clips::DriveMusic,
+     nullptr,
      &MusicScore::Drive},
     {{AudioClipLibrary::kEngine, 0.0f, true, &kBusDiesel}, nullptr},
     {{AudioClipLibrary::kCarEngine, 0.0f, true, &kCarPetrol}, nullptr},
@@ -90,10 +90,13 @@ std::vector<float> AudioClipLibrary::Render(std::string_view name, int sampleRat
     if (sampleRate <= 0 || name.empty()) return {};
     for (std::size_t i = 0; i < kClipCount; ++i) {
         const Entry& entry = kEntries[i];
-        if (entry.info.name != name || !entry.render) continue;
+        if (entry.info.name != name || (!entry.render && !entry.score)) continue;
         const float rate = static_cast<float>(sampleRate);
         std::vector<float> samples(static_cast<std::size_t>(std::lround(entry.info.seconds * rate)), 0.0f);
-        entry.render(samples, rate);
+        if (entry.score)
+            clips::RenderMusic(entry.score(), samples, rate);
+        else
+            entry.render(samples, rate);
         for (float& sample : samples)
             sample = std::clamp(sample, -1.0f, 1.0f);
         return samples;

@@ -19,9 +19,9 @@ void AddTailRoom(std::vector<float>& out, std::size_t extra) {
     out.resize(length, 0.0f);
 }
 
-/// The whole piece in one go, note by note, then the room over all of it: what the live synth
-/// must sound like.
-void Render(const MusicScore& score, std::vector<float>& out, float rate) {
+} // namespace
+
+void RenderMusic(const MusicScore& score, std::vector<float>& out, float rate) {
     const std::size_t loop = out.size();
     AddTailRoom(out, static_cast<std::size_t>(3.0f * rate));
     for (const MusicNote& n : score.Notes()) {
@@ -35,11 +35,5 @@ void Render(const MusicScore& score, std::vector<float>& out, float rate) {
     WrapTail(out, loop);
     Normalize(out, score.Peak());
 }
-
-} // namespace
-
-void MenuMusic(std::vector<float>& out, float rate) { Render(MusicScore::Menu(), out, rate); }
-
-void DriveMusic(std::vector<float>& out, float rate) { Render(MusicScore::Drive(), out, rate); }
 
 } // namespace citybus::clips
